@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+class QFile;
+
 // A file of fixed-size records with no header. Every operation is one short
 // session: open the file (creating it empty, in the same step, when it does
 // not exist), lock it (shared to read, exclusive to write), do the work, flush
@@ -15,6 +17,8 @@ class RecordFile
 {
 public:
     RecordFile(const QString &path, int recordSize);
+
+    using Visitor = std::function<bool(qint64 index, const char *record)>;
 
     const QString &path() const { return m_path; }
     int recordSize() const { return m_recordSize; }
@@ -37,11 +41,58 @@ public:
     // that however many there are only a block of them is in memory.
     std::optional<qint64> append(qint64 count, const std::function<QByteArray(qint64 i)> &record);
 
+    // The file as an operation holding its write lock sees it.
+    class Locked
+    {
+    public:
+        qint64 count() const;
+        // Records first to first + count - 1, or nothing when they are not all there.
+        std::optional<QByteArray> read(qint64 first, qint64 count) const;
+        bool forEach(const Visitor &visit) const;
+        // Size and times of the last change: equal stamps mean that no copy of
+        // the program wrote between them.
+        QByteArray stamp() const;
+        // Cuts the file back to `count` whole records, synced.
+        bool truncate(qint64 count);
+
+    private:
+        friend class RecordFile;
+        Locked(QFile &file, int recordSize)
+            : m_file(file)
+            , m_recordSize(recordSize)
+        {
+        }
+        QFile &m_file;
+        int m_recordSize;
+    };
+    // Runs `work` with the file locked for writing; false when the file
+    // cannot be opened or locked, or when `work` says so.
+    bool withWriteLock(const std::function<bool(Locked &file)> &work);
+
+    // An append of many records that must never stay in part. Under one write
+    // lock: `plan` sees the file as it is and answers how many records to
+    // write (none: nothing is written); a journal beside the file notes its
+    // length; the records are written and synced; `done` (when given) is told
+    // where they went and may still refuse them; then the journal goes. A
+    // kill or a power cut before that leaves the journal, and the next
+    // operation on the file, by any copy of the program, cuts the file back
+    // to its length (see setRecoveryReporter).
+    enum class Appended { Yes, Nothing, Failed };
+    Appended appendAll(const std::function<qint64(const Locked &file)> &plan,
+                       const std::function<QByteArray(qint64 i)> &record,
+                       const std::function<bool(qint64 first, qint64 count)> &done, qint64 *first);
+    // The file's stamp (see Locked::stamp); empty when it cannot be read.
+    QByteArray stamp() const;
+    // The journal of an unfinished appendAll.
+    QString journalPath() const;
+    // Who hears that records of an interrupted append were taken away (the
+    // file's path and how many); called on the thread of the program's windows.
+    static void setRecoveryReporter(std::function<void(const QString &path, qint64 records)> reporter);
+
     // Visits every whole record in file order, reading `blockRecords` records
     // at a time; the visitor returns false to stop early. False on a read error
     // (the records visited before it stay visited). When the file gets shorter
     // meanwhile, the visit ends with the records that were still there.
-    using Visitor = std::function<bool(qint64 index, const char *record)>;
     bool forEach(const Visitor &visit, int blockRecords = 128) const;
 
     // The same a block of records at a time, on `workers` threads side by side
