@@ -13,6 +13,7 @@
 #include "support/pdfwords.h"
 #include "support/testfolder.h"
 #include "support/windowtest.h"
+#include "ui/filedialogs.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -90,11 +91,15 @@ private slots:
     void aLedgerThatCannotBeUsed_data();
     void aLedgerThatCannotBeUsed();
     void dailyCopyAndRestore();
+    void aCopyDamagedInsideIsNotRestored();
     void receiptOnHalfASheet();
     void recordingFromTheWindow_data();
     void recordingFromTheWindow();
     void cancellingAReceipt();
+    void anotherPersonsPaymentsAreNotShown();
     void whoStillOwes();
+    void owingSummary_data();
+    void owingSummary();
 };
 
 void TestFees::amounts_data()
@@ -148,6 +153,7 @@ void TestFees::amountsInWords_data()
     QTest::newRow("3") << qint64(300) << "tre/00 euro" << "3,00";
     QTest::newRow("108") << qint64(10800) << "centootto/00 euro" << "108,00";
     QTest::newRow("180") << qint64(18000) << "centottanta/00 euro" << "180,00";
+    QTest::newRow("190") << qint64(19000) << "centonovanta/00 euro" << "190,00";
     QTest::newRow("1.250,05") << qint64(125005) << "milleduecentocinquanta/05 euro" << "1.250,05";
     QTest::newRow("2.000") << qint64(200000) << "duemila/00 euro" << "2.000,00";
     QTest::newRow("1.000.000") << qint64(100000000) << "unmilione/00 euro" << "1.000.000,00";
@@ -373,10 +379,36 @@ void TestFees::dailyCopyAndRestore()
     QCOMPARE(FeeLedger::paidFor(2026), std::optional<QSet<qint64>>(QSet<qint64>{1}));
 }
 
+void TestFees::aCopyDamagedInsideIsNotRestored()
+{
+    // A page in the middle overwritten, the first one (with the list of the
+    // tables) whole: only SQLite's full check finds the copy damaged.
+    TestFolder folder;
+    for (int i = 0; i < 40; ++i) {
+        Payment p = paymentOf(i + 1, 2026, QDate(2026, 6, 15), 3000);
+        p.note = QString(500, u'n');
+        QVERIFY(FeeLedger::record(p));
+    }
+    Backups::waitForCopies();
+    const QByteArray ledger = folder.read(QStringLiteral("Quote.sqlite"));
+    const int page = 4096;
+    QVERIFY(ledger.size() >= 8 * page);
+    QByteArray copy = ledger;
+    copy.replace(int(ledger.size() / 2 / page * page), page, QByteArray(page, 'x'));
+    folder.write(QStringLiteral("Backup/Quote_2026-06-13.sqlite"), copy);
+    Backups::Copy damaged;
+    damaged.fileName = QStringLiteral("Quote.sqlite");
+    damaged.path = folder.file(QStringLiteral("Backup/Quote_2026-06-13.sqlite"));
+    damaged.date = QDate(2026, 6, 13);
+    QCOMPARE(Backups::restore(damaged), Backups::Restored::Damaged);
+    QCOMPARE(folder.read(QStringLiteral("Quote.sqlite")), ledger);
+}
+
 void TestFees::receiptOnHalfASheet()
 {
     TestFolder folder;
-    Payment p = paymentOf(12, 2026, QDate(2026, 3, 5), 3000, Method::Transfer);
+    // Last year's fee paid this year: numbered in this year, for the last.
+    Payment p = paymentOf(12, 2025, QDate(2026, 3, 5), 3000, Method::Transfer);
     p.receiptYear = 2026;
     p.receiptNumber = 12;
     const FeeLedger::Association a{QStringLiteral("Circolo Il Ponte"), QStringLiteral("Via Roma 1, Perugia"),
@@ -392,7 +424,7 @@ void TestFees::receiptOnHalfASheet()
     const QString all = text.join(u' ');
     for (const char *expected : {"Ricevuta quota associativa n. 12/2026", "Circolo Il Ponte", "Via Roma 1, Perugia",
                                  "Codice fiscale: 94012345678", "Data: 05/03/2026", "Rossi Mario, codice fiscale "
-                                 "RSSMRA80A01H501U", "euro 30,00 (trenta/00 euro)", "per l'anno 2026",
+                                 "RSSMRA80A01H501U", "euro 30,00 (trenta/00 euro)", "per l'anno 2025",
                                  "Modalità di pagamento: Bonifico", "Il Tesoriere"})
         QVERIFY2(all.contains(QString::fromUtf8(expected)), expected);
     QVERIFY(!all.contains(QStringLiteral("ANNULLATA")));
@@ -436,6 +468,15 @@ void TestFees::recordingFromTheWindow_data()
                                                     << "Il socio è stato ammesso nel 2020: il 2019 è precedente. Si "
                                                        "vuole registrare ugualmente il versamento per il 2019?"
                                                     << 0;
+    // No to any question: none is asked for the year of the admission.
+    QTest::newRow("the admission year") << "2020" << "15/06/2026" << "30" << QList<bool>{false}
+                                        << "Il versamento di euro 30,00 per il 2020 è stato registrato con la "
+                                           "ricevuta n. 1/2026."
+                                        << 1;
+    QTest::newRow("next year, declined") << "2027" << "15/06/2026" << "30" << QList<bool>{false}
+                                         << "L'anno 2027 è successivo all'anno in corso. Si vuole registrare "
+                                            "ugualmente il versamento per il 2027?"
+                                         << 0;
     QTest::newRow("next year, confirmed") << "2027" << "15/06/2026" << "30" << QList<bool>{true}
                                           << "Il versamento di euro 30,00 per il 2027 è stato registrato con la "
                                              "ricevuta n. 1/2026."
@@ -455,6 +496,7 @@ void TestFees::recordingFromTheWindow()
     QVERIFY(MemberArchive().append(member));
     TfrmQuote window;
     window.setMember(1, member);
+    QCOMPARE(window.windowTitle(), QStringLiteral(" Quote associative"));
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblSocio"))->text(), QStringLiteral("Rossi Mario - scheda n. 1"));
     QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("txtData"))->text(), QStringLiteral("15/06/2026"));
     window.findChild<QComboBox *>(QStringLiteral("cmbAnno"))->setCurrentText(year);
@@ -503,6 +545,39 @@ void TestFees::cancellingAReceipt()
     QVERIFY(previewed);
 }
 
+void TestFees::anotherPersonsPaymentsAreNotShown()
+{
+    // Card 1 was once someone else's: the payments under another fiscal code
+    // are left out; those without one, and the code written in lower case,
+    // are the member's.
+    TestFolder folder;
+    TSchedaAnagrafica member = card(QStringLiteral("Rossi Mario"), QStringLiteral("10/01/2020"));
+    member.CodFisc = QStringLiteral("rssmra80a01h501u");
+    QVERIFY(MemberArchive().append(member));
+    QVERIFY(FeeLedger::record(paymentOf(1, 2025, QDate(2025, 2, 1), 3000)));
+    Payment before = paymentOf(1, 2024, QDate(2024, 2, 1), 3000);
+    before.fiscalCode.clear();
+    QVERIFY(FeeLedger::record(before));
+    Payment other = paymentOf(1, 2026, QDate(2026, 2, 1), 3000);
+    other.fiscalCode = QStringLiteral("BNCNNA85M41G478X");
+    other.name = QStringLiteral("Bianchi Anna");
+    QVERIFY(FeeLedger::record(other));
+    TfrmQuote window;
+    window.setMember(1, member);
+    QCOMPARE(window.grid()->rowCount(), 2);
+    QCOMPARE(window.grid()->item(0, 0)->text(), QStringLiteral("2024"));
+    QCOMPARE(window.grid()->item(1, 0)->text(), QStringLiteral("2025"));
+    QVERIFY(window.findChild<QLabel *>(QStringLiteral("panInfo"))->text().contains(QStringLiteral("un'altra persona")));
+    // Her 2026 payment is not his: recording his asks nothing.
+    window.findChild<QComboBox *>(QStringLiteral("cmbAnno"))->setCurrentText(QStringLiteral("2026"));
+    window.findChild<QLineEdit *>(QStringLiteral("txtImporto"))->setText(QStringLiteral("30"));
+    m_messages->answerNext(false);
+    window.cmdRegistraClick();
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Il versamento di euro 30,00 per il 2026 è stato "
+                                                             "registrato con la ricevuta n. 2/2026.")});
+    QCOMPARE(window.grid()->rowCount(), 3);
+}
+
 void TestFees::whoStillOwes()
 {
     // On 15/06/2026: Bianchi paid 2026, Rossi paid only 2025, Verdi never;
@@ -513,8 +588,10 @@ void TestFees::whoStillOwes()
                                 QStringLiteral("rossi@esempio.it"))));
     QVERIFY(archive.append(card(QStringLiteral("Bianchi Anna"), QStringLiteral("01/01/2021"), QString(),
                                 QStringLiteral("anna@esempio.it"))));
-    QVERIFY(archive.append(card(QStringLiteral("Verdi Luca"), QStringLiteral("01/03/2024"), QString(),
-                                QStringLiteral("luca@esempio.it"))));
+    TSchedaAnagrafica verdi = card(QStringLiteral("Verdi Luca"), QStringLiteral("01/03/2024"), QString(),
+                                   QStringLiteral("luca@esempio.it"));
+    verdi.Cel = QStringLiteral("333 7654321; 075 123456"); // two numbers
+    QVERIFY(archive.append(verdi));
     QVERIFY(archive.append(card(QStringLiteral("Neri Paola"), QStringLiteral("01/01/2019"), QStringLiteral("30/06/2025"))));
     QVERIFY(archive.append(card(QStringLiteral("Gialli Ugo"), QStringLiteral("01/09/2026"))));
     QVERIFY(FeeLedger::record(paymentOf(1, 2025, QDate(2025, 2, 1), 3000)));
@@ -527,17 +604,50 @@ void TestFees::whoStillOwes()
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblTotale"))->text(),
              QStringLiteral("Mancano 2 quote su 3 soci attivi"));
     QCOMPARE(window.grid()->rowCount(), 2);
+    QCOMPARE(window.windowTitle(), QStringLiteral(" Soci che non hanno versato la quota"));
     QCOMPARE(window.grid()->item(0, 0)->text(), QStringLiteral("Rossi Mario"));
+    QCOMPARE(window.grid()->item(0, 1)->text(), QStringLiteral("333 1234567"));
+    QCOMPARE(window.grid()->item(0, 2)->text(), QStringLiteral("rossi@esempio.it"));
     QCOMPARE(window.grid()->item(0, 3)->text(), QStringLiteral("2025"));
     QCOMPARE(window.grid()->item(1, 0)->text(), QStringLiteral("Verdi Luca"));
     QCOMPARE(window.grid()->item(1, 3)->text(), QStringLiteral("mai"));
     window.cmdCopiaEmailClick();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("rossi@esempio.it;luca@esempio.it"));
+    // The CSV: a cell holding the separator is quoted; "never" is left empty.
+    {
+        FileDialogs::Script dialogs;
+        dialogs.answerNext(folder.file(QStringLiteral("mancanti.csv")));
+        window.cmdEsportaCsvClick();
+    }
+    QCOMPARE(folder.read(QStringLiteral("mancanti.csv")),
+             QByteArray("Cognome e nome;Tel. cellulare;E-mail;Ultimo anno versato\r\n"
+                        "Rossi Mario;333 1234567;rossi@esempio.it;2025\r\n"
+                        "Verdi Luca;\"333 7654321; 075 123456\";luca@esempio.it;\r\n"));
     // 2025 as at its end: Neri had left; Verdi and Bianchi owe it.
     window.setYear(2025);
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblTotale"))->text(),
              QStringLiteral("Mancano 2 quote su 3 soci attivi"));
     QCOMPARE(window.grid()->item(0, 0)->text(), QStringLiteral("Bianchi Anna"));
+}
+
+void TestFees::owingSummary_data()
+{
+    QTest::addColumn<int>("owing");
+    QTest::addColumn<qint64>("active");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("one of one") << 1 << qint64(1) << "Manca 1 quota su 1 socio attivo";
+    QTest::newRow("thousands") << 1234 << qint64(2000) << "Mancano 1.234 quote su 2.000 soci attivi";
+}
+
+void TestFees::owingSummary()
+{
+    QFETCH(int, owing);
+    QFETCH(qint64, active);
+    QFETCH(QString, summary);
+    Owing::List list;
+    list.active = active;
+    list.members.resize(owing);
+    QCOMPARE(Owing::summary(list), summary);
 }
 
 QTEST_MAIN(TestFees)
