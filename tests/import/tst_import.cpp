@@ -715,14 +715,18 @@ void TestImport::feeColumnAsPayments()
 {
     // A "Quota 2026" column: the members imported with an amount there have
     // that year's payment, dated the day of the import, method Altro; a
-    // text that is no amount records nothing.
+    // text that is no amount, an empty cell or a zero records nothing.
     TestFolder folder;
     QVERIFY(MemberArchive().append(archived()));
     const QStringList rows = {readyRow() + QStringLiteral(";30,00"),
                               readyRow(QStringLiteral("Verdi"), withCheckLetter(QStringLiteral("VRDMRA80A01H501")))
                                   + QStringLiteral(";25 euro"),
                               readyRow(QStringLiteral("Neri"), withCheckLetter(QStringLiteral("NRENMR80A01H501")))
-                                  + QStringLiteral(";non pagata")};
+                                  + QStringLiteral(";non pagata"),
+                              readyRow(QStringLiteral("Gialli"), withCheckLetter(QStringLiteral("GLLMRA80A01H501")))
+                                  + QStringLiteral(";"),
+                              readyRow(QStringLiteral("Bruni"), withCheckLetter(QStringLiteral("BRNMRA80A01H501")))
+                                  + QStringLiteral(";0,00")};
     folder.write(QStringLiteral("soci.csv"), windows1252(QString::fromUtf8(kHeadings) + QStringLiteral(";Quota 2026\r\n")
                                                          + rows.join(QStringLiteral("\r\n"))));
     SpreadsheetImport import;
@@ -732,7 +736,7 @@ void TestImport::feeColumnAsPayments()
     hooks.recordFees = true;
     const auto result = ImportConfirmation::run(import, 0, kToday, hooks);
     QCOMPARE(int(result.kind), int(ImportConfirmation::Result::Imported));
-    QCOMPARE(result.outcome.count, 3);
+    QCOMPARE(result.outcome.count, 5);
     QVERIFY2(result.message.contains(QStringLiteral("Versamenti della quota 2026 registrati: 2.")), qPrintable(result.message));
     QVERIFY(result.message.endsWith(QStringLiteral("Si vuole salvare il riepilogo dell'importazione in un file di testo?")));
     QCOMPARE(FeeLedger::paidFor(2026), std::optional<QSet<qint64>>(QSet<qint64>{2, 3}));
