@@ -286,9 +286,21 @@ std::optional<Association> association()
     });
 }
 
-bool setAssociation(const Association &a)
+namespace {
+
+bool writeYearlyFee(QSqlQuery &q, int year, qint64 cents)
 {
-    return writing([&a](QSqlQuery &q) {
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO quote_annue (anno, centesimi) VALUES (?, ?)"));
+    q.addBindValue(year);
+    q.addBindValue(cents);
+    return q.exec();
+}
+
+} // namespace
+
+bool setAssociation(const Association &a, const QMap<int, qint64> &fees)
+{
+    return writing([&](QSqlQuery &q) {
         for (const auto &[key, value] : {std::pair{QStringLiteral("nome"), a.name},
                                          std::pair{QStringLiteral("indirizzo"), a.address},
                                          std::pair{QStringLiteral("codice_fiscale"), a.fiscalCode}}) {
@@ -298,6 +310,9 @@ bool setAssociation(const Association &a)
             if (!q.exec())
                 return false;
         }
+        for (auto it = fees.cbegin(); it != fees.cend(); ++it)
+            if (!writeYearlyFee(q, it.key(), it.value()))
+                return false;
         return true;
     });
 }
@@ -323,12 +338,7 @@ std::optional<qint64> yearlyFee(int year)
 
 bool setYearlyFee(int year, qint64 cents)
 {
-    return writing([&](QSqlQuery &q) {
-        q.prepare(QStringLiteral("INSERT OR REPLACE INTO quote_annue (anno, centesimi) VALUES (?, ?)"));
-        q.addBindValue(year);
-        q.addBindValue(cents);
-        return q.exec();
-    });
+    return writing([&](QSqlQuery &q) { return writeYearlyFee(q, year, cents); });
 }
 
 } // namespace FeeLedger

@@ -76,7 +76,9 @@ struct YearTotals
 std::optional<YearTotals> totals(int year);
 
 std::optional<Association> association();
-bool setAssociation(const Association &association);
+// The association's data, with the yearly fees given, saved together or not
+// at all.
+bool setAssociation(const Association &association, const QMap<int, qint64> &fees = {});
 // The fee of a year, proposed as the amount; nothing when none was set.
 std::optional<qint64> yearlyFee(int year);
 std::optional<QMap<int, qint64>> yearlyFees();

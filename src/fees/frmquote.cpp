@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 const QString kLedgerError = QStringLiteral(
@@ -55,8 +57,6 @@ TfrmQuote::TfrmQuote(QWidget *parent)
     Look::textBanner(pan, QStringLiteral("imgTitolo"), {16, 12, 732, 70}, QStringLiteral("QUOTE ASSOCIATIVE"),
                      {QStringLiteral("I versamenti del socio anno per anno, ciascuno con la sua ricevuta.")});
     Look::rect(pan, QStringLiteral("shpGuida"), {756, 12, 48, 70}, Qt::white, Look::TileBorder);
-    auto *cmdGuida = Look::picture(pan, QStringLiteral("cmdGuida"), {761, 27, 37, 39},
-                                   QStringLiteral(":/art/tool_guida.svg"), true);
     lblSocio = Look::label(pan, QStringLiteral("lblSocio"), QString(), {16, 92},
                            Look::font(QStringLiteral("Verdana"), 11, true), QColor(0x1F, 0x3B, 0x57));
     lblSocio->setFixedWidth(788);
@@ -100,7 +100,7 @@ TfrmQuote::TfrmQuote(QWidget *parent)
          {148, 492, 126, 32}},
         {"cmdAnnullaRicevuta", "Annulla ricevuta", "Annulla la ricevuta scelta, che resta nell'elenco come ANNULLATA.",
          &TfrmQuote::cmdAnnullaRicevutaClick, {280, 492, 140, 32}},
-        {"cmdMancanti", "Chi non ha versato", "Elenca i soci attivi che non hanno versato la quota dell'anno scelto.",
+        {"cmdMancanti", "Quote mancanti", "Elenca i soci attivi che non hanno versato la quota dell'anno scelto.",
          &TfrmQuote::cmdMancantiClick, {426, 492, 150, 32}},
         {"cmdImpostazioni", "Impostazioni", "Dati dell'associazione e quota di ogni anno.",
          &TfrmQuote::cmdImpostazioniClick, {582, 492, 110, 32}},
@@ -117,6 +117,9 @@ TfrmQuote::TfrmQuote(QWidget *parent)
     }
     auto *cmdChiudi = Look::button(pan, QStringLiteral("cmdChiudi"), QStringLiteral("Chiudi"), {698, 492, 106, 32},
                                    buttonFont);
+    // Made after the buttons, so that Tab reaches it after them.
+    auto *cmdGuida = Look::picture(pan, QStringLiteral("cmdGuida"), {761, 27, 37, 39},
+                                   QStringLiteral(":/art/tool_guida.svg"), true);
     m_hints->addHint(cmdChiudi, QStringLiteral("Chiude le quote del socio."));
     m_hints->addHint(cmdGuida, QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::accept);
@@ -125,8 +128,8 @@ TfrmQuote::TfrmQuote(QWidget *parent)
     Look::shortcut(this, QKeySequence(Qt::Key_F1), cmdGuida);
     // The year's fee proposed as the amount.
     connect(cmbAnno, &QComboBox::currentIndexChanged, this, [this] {
-        if (const auto fee = FeeLedger::yearlyFee(cmbAnno->currentText().toInt()))
-            txtImporto->setText(Amounts::figures(*fee));
+        const auto fee = FeeLedger::yearlyFee(cmbAnno->currentText().toInt());
+        txtImporto->setText(fee ? Amounts::figures(*fee) : QString());
     });
 }
 
@@ -160,7 +163,10 @@ void TfrmQuote::showPayments()
     grdQuote->setRowCount(0);
     m_payments.clear();
     if (!payments) {
-        m_hints->show(QStringLiteral("Il file delle quote non può essere letto."));
+        // Said aloud, not only on the status line: an empty list would read
+        // as a member who never paid.
+        m_hints->report(QStringLiteral("Il file delle quote non può essere letto."));
+        Messages::error(kLedgerError);
         return;
     }
     // A payment recorded for someone else who had this card number before.
@@ -189,11 +195,17 @@ void TfrmQuote::showPayments()
         }
     }
     const qint64 skipped = qint64(payments->size() - m_payments.size());
-    m_hints->show(skipped > 0 ? QStringLiteral("Attenzione: %1 del numero di scheda %2 sono di un'altra persona "
-                                               "(codice fiscale diverso) e non sono mostrati.")
-                                    .arg(Formats::count(skipped, QStringLiteral("versamento"), QStringLiteral("versamenti")))
-                                    .arg(m_record)
-                              : QStringLiteral("Versamenti registrati: %1.").arg(m_payments.size()));
+    if (skipped > 0)
+        m_hints->report(skipped == 1
+                            ? QStringLiteral("Attenzione: un versamento del numero di scheda %1 è di un'altra persona "
+                                             "(codice fiscale diverso) e non è mostrato.")
+                                  .arg(m_record)
+                            : QStringLiteral("Attenzione: %1 versamenti del numero di scheda %2 sono di un'altra "
+                                             "persona (codice fiscale diverso) e non sono mostrati.")
+                                  .arg(skipped)
+                                  .arg(m_record));
+    else
+        m_hints->show(QStringLiteral("Versamenti registrati: %1.").arg(m_payments.size()));
 }
 
 std::optional<FeeLedger::Payment> TfrmQuote::chosen()
@@ -215,6 +227,11 @@ void TfrmQuote::cmdRegistraClick()
                                          "gg/mm/aaaa, per esempio ") + CardDate::text(Clock::today()) + u'.');
         return;
     }
+    if (*paid > Clock::today()) {
+        Messages::warning(QStringLiteral("Attenzione: la data del versamento è successiva a oggi. Indicare il giorno in "
+                                         "cui la quota è stata versata."));
+        return;
+    }
     const Amounts::Parsed amount = Amounts::parse(txtImporto->text());
     if (amount.problem == Amounts::Problem::Zero) {
         if (!Messages::riskyQuestion(Amounts::problemText(amount.problem)))
@@ -224,24 +241,33 @@ void TfrmQuote::cmdRegistraClick()
         return;
     }
     const auto admitted = CardDate::read(m_card.Competenze);
+    // Each question's default is No: an easy slip must not record a payment.
     if (year > Clock::today().year()
-        && !Messages::question(QStringLiteral("L'anno %1 è successivo all'anno in corso. Si vuole registrare "
+        && !Messages::riskyQuestion(QStringLiteral("L'anno %1 è successivo all'anno in corso. Si vuole registrare "
                                               "ugualmente il versamento per il %1?")
                                    .arg(year)))
         return;
     if (admitted && year < admitted->year()
-        && !Messages::question(QStringLiteral("Il socio è stato ammesso nel %1: il %2 è precedente. Si vuole "
+        && !Messages::riskyQuestion(QStringLiteral("Il socio è stato ammesso nel %1: il %2 è precedente. Si vuole "
                                               "registrare ugualmente il versamento per il %2?")
                                    .arg(admitted->year())
                                    .arg(year)))
         return;
-    for (const FeeLedger::Payment &p : std::as_const(m_payments))
-        if (p.year == year && !p.cancelled
-            && !Messages::question(QStringLiteral("Il socio ha già versato la quota del %1 (ricevuta n. %2). Si vuole "
-                                                  "registrare un altro versamento per lo stesso anno?")
-                                       .arg(year)
-                                       .arg(p.receipt())))
-            return;
+    if (admitted && *paid < *admitted
+        && !Messages::riskyQuestion(QStringLiteral("La data del versamento, %1, è precedente all'ammissione del socio, "
+                                                   "%2. Si vuole registrare ugualmente il versamento?")
+                                        .arg(Formats::shortDate(*paid), Formats::shortDate(*admitted))))
+        return;
+    // Asked once, naming the first receipt, however many instalments there were.
+    const auto already = std::find_if(m_payments.cbegin(), m_payments.cend(), [year](const FeeLedger::Payment &p) {
+        return p.year == year && !p.cancelled;
+    });
+    if (already != m_payments.cend()
+        && !Messages::riskyQuestion(QStringLiteral("Il socio ha già versato la quota del %1 (ricevuta n. %2). Si vuole "
+                                                   "registrare un altro versamento per lo stesso anno?")
+                                        .arg(year)
+                                        .arg(already->receipt())))
+        return;
 
     FeeLedger::Payment p;
     p.member = m_record;
@@ -324,7 +350,7 @@ void TfrmQuote::cmdMancantiClick()
     showPayments();
 }
 
-void TfrmQuote::showMember(QWidget *parent, qint64 record)
+void TfrmQuote::showMember(QWidget *parent, qint64 record, std::optional<int> year)
 {
     const auto card = MemberArchive().read(record - 1);
     if (!card) {
@@ -333,7 +359,16 @@ void TfrmQuote::showMember(QWidget *parent, qint64 record)
     }
     TfrmQuote frmQuote(parent);
     frmQuote.setMember(record, *card);
+    if (year)
+        frmQuote.chooseYear(*year);
     Modal::show(&frmQuote);
+}
+
+void TfrmQuote::chooseYear(int year)
+{
+    if (cmbAnno->findText(QString::number(year)) < 0)
+        return;
+    cmbAnno->setCurrentText(QString::number(year));
 }
 
 void TfrmQuote::showOwing(QWidget *parent, int year)
@@ -341,7 +376,8 @@ void TfrmQuote::showOwing(QWidget *parent, int year)
     TfrmQuoteMancanti frmQuoteMancanti(parent);
     QObject::connect(&frmQuoteMancanti, &TfrmQuoteMancanti::memberChosen, &frmQuoteMancanti,
                      [&frmQuoteMancanti](qint64 record) {
-                         showMember(&frmQuoteMancanti, record);
+                         // The member's fees open on the year the list is about.
+                         showMember(&frmQuoteMancanti, record, frmQuoteMancanti.year());
                          frmQuoteMancanti.showList();
                      });
     frmQuoteMancanti.setYear(year);
@@ -404,26 +440,25 @@ TfrmImpostazioniQuote::TfrmImpostazioniQuote(QWidget *parent)
 void TfrmImpostazioniQuote::cmdSalvaClick()
 {
     // Every fee read first: a wrong one saves nothing.
-    QList<QPair<int, qint64>> fees;
+    QMap<int, qint64> fees;
     for (int r = 0; r < grdQuoteAnnue->rowCount(); ++r) {
         const QString text = grdQuoteAnnue->item(r, 1) ? grdQuoteAnnue->item(r, 1)->text() : QString();
         if (Blanks::isBlank(text))
             continue;
         const Amounts::Parsed amount = Amounts::parse(text);
         if (amount.problem != Amounts::Problem::None) {
-            Messages::warning(QStringLiteral("Quota del %1: ").arg(grdQuoteAnnue->item(r, 0)->text())
-                              + Amounts::problemText(amount.problem == Amounts::Problem::Zero
-                                                         ? Amounts::Problem::NotAnAmount
-                                                         : amount.problem));
+            // "Attenzione: l'importo ..." said of the year's fee.
+            const QString problem = Amounts::problemText(
+                amount.problem == Amounts::Problem::Zero ? Amounts::Problem::NotAnAmount : amount.problem);
+            Messages::warning(QString(problem).replace(QStringLiteral("l'importo"),
+                                                       QStringLiteral("la quota del %1").arg(grdQuoteAnnue->item(r, 0)->text())));
             return;
         }
-        fees.append({grdQuoteAnnue->item(r, 0)->text().toInt(), *amount.cents});
+        fees.insert(grdQuoteAnnue->item(r, 0)->text().toInt(), *amount.cents);
     }
-    bool saved = FeeLedger::setAssociation({Blanks::trimmed(txtNome->text()), Blanks::trimmed(txtIndirizzo->text()),
-                                            Blanks::upperAscii(Blanks::trimmed(txtCodiceFiscale->text()))});
-    for (const auto &[year, cents] : fees)
-        saved = saved && FeeLedger::setYearlyFee(year, cents);
-    if (!saved) {
+    if (!FeeLedger::setAssociation({Blanks::trimmed(txtNome->text()), Blanks::trimmed(txtIndirizzo->text()),
+                                    Blanks::upperAscii(Blanks::trimmed(txtCodiceFiscale->text()))},
+                                   fees)) {
         Messages::error(kLedgerError);
         return;
     }

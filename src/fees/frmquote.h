@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -26,7 +28,9 @@ public:
 
     // The fees window of the member of that record number, read from the
     // archive.
-    static void showMember(QWidget *parent, qint64 record);
+    // The member's fees, on `year` when given.
+    static void showMember(QWidget *parent, qint64 record, std::optional<int> year = std::nullopt);
+    void chooseYear(int year);
     // Who has not paid `year`'s fee; a double click shows the member's fees.
     static void showOwing(QWidget *parent, int year);
     QTableWidget *grid() const { return grdQuote; }

@@ -4,11 +4,13 @@
 #include "base/fixedtext.h"
 #include "base/formats.h"
 #include "base/wholefile.h"
+#include "help/frmguida.h"
 #include "report/reportoutput.h"
 #include "report/summarytemplate.h"
 #include "ui/filedialogs.h"
 #include "ui/look.h"
 #include "ui/messages.h"
+#include "ui/picturebox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -37,7 +39,7 @@ TfrmQuoteMancanti::TfrmQuoteMancanti(QWidget *parent)
     Look::fixedDialog(this, QStringLiteral(" Soci che non hanno versato la quota"), 820, 600);
     Look::setVerticalGradient(this, Look::SteelBlue, Qt::white);
     QWidget *pan = Look::centredPanel(this, 820, 600);
-    Look::textBanner(pan, QStringLiteral("imgTitolo"), {16, 12, 788, 70}, QStringLiteral("QUOTE DA VERSARE"),
+    Look::textBanner(pan, QStringLiteral("imgTitolo"), {16, 12, 732, 70}, QStringLiteral("QUOTE DA VERSARE"),
                      {QStringLiteral("I soci attivi alla fine dell'anno scelto (oggi, per l'anno in corso) che non "
                                      "hanno versato la quota di quell'anno.")});
     auto *lblAnno = Look::label(pan, QStringLiteral("lblAnno"), QStringLiteral("Anno:"), {16, 98},
@@ -55,7 +57,7 @@ TfrmQuoteMancanti::TfrmQuoteMancanti(QWidget *parent)
     grdMancanti = Look::table(pan, QStringLiteral("grdMancanti"), {16, 132, 788, 400},
                               {QStringLiteral("Cognome e nome"), QStringLiteral("Tel. cellulare"), QStringLiteral("E-mail"),
                                QStringLiteral("Ultimo anno versato")},
-                              {260, 150, 240});
+                              {250, 140, 230});
     grdMancanti->setAccessibleName(QStringLiteral("Soci che non hanno versato la quota"));
 
     const QFont buttonFont = Look::font(QStringLiteral("Verdana"), 9);
@@ -81,6 +83,12 @@ TfrmQuoteMancanti::TfrmQuoteMancanti(QWidget *parent)
     auto *cmdChiudi = Look::button(pan, QStringLiteral("cmdChiudi"), QStringLiteral("Chiudi"), {668, 548, 136, 32},
                                    buttonFont);
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::accept);
+    Look::rect(pan, QStringLiteral("shpGuida"), {756, 12, 48, 70}, Qt::white, Look::TileBorder);
+    auto *cmdGuida = Look::picture(pan, QStringLiteral("cmdGuida"), {761, 27, 37, 39},
+                                   QStringLiteral(":/art/tool_guida.svg"), true);
+    cmdGuida->setToolTip(QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
+    connect(cmdGuida, &PictureBox::clicked, this, [this] { TfrmGuida::showTopic(this, HelpTexts::fees()); });
+    Look::shortcut(this, QKeySequence(Qt::Key_F1), cmdGuida);
     connect(cmbAnno, &QComboBox::currentIndexChanged, this, &TfrmQuoteMancanti::showList);
     connect(grdMancanti, &QTableWidget::cellDoubleClicked, this, [this](int row) {
         if (m_list && row >= 0 && row < m_list->members.size())
@@ -93,14 +101,25 @@ TfrmQuoteMancanti::TfrmQuoteMancanti(QWidget *parent)
 void TfrmQuoteMancanti::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_list)
+    if (!m_listed)
         showList();
+    // The year first: Enter on Chiudi would close the window unread.
+    cmbAnno->setFocus();
+}
+
+int TfrmQuoteMancanti::year() const
+{
+    return cmbAnno->currentText().toInt();
 }
 
 void TfrmQuoteMancanti::setYear(int year)
 {
-    if (cmbAnno->findText(QString::number(year)) < 0)
-        cmbAnno->addItem(QString::number(year));
+    if (cmbAnno->findText(QString::number(year)) < 0) {
+        int at = 0; // in order among the others
+        while (at < cmbAnno->count() && cmbAnno->itemText(at).toInt() < year)
+            ++at;
+        cmbAnno->insertItem(at, QString::number(year));
+    }
     if (cmbAnno->currentText() == QString::number(year))
         showList();
     else
@@ -110,7 +129,8 @@ void TfrmQuoteMancanti::setYear(int year)
 void TfrmQuoteMancanti::showList()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_list = Owing::of(cmbAnno->currentText().toInt(), Clock::today());
+    m_listed = true;
+    m_list = Owing::of(year(), Clock::today());
     QApplication::restoreOverrideCursor();
     grdMancanti->setRowCount(0);
     if (!m_list) {
@@ -135,13 +155,14 @@ void TfrmQuoteMancanti::cmdStampaClick()
 {
     if (!m_list)
         return;
-    QStringList rows;
+    const auto line = [](const QString &name, const QString &mobile, const QString &email, const QString &last) {
+        return QStringLiteral("%1 %2 %3 %4").arg(name.left(40), -40).arg(mobile.left(18), -18).arg(email.left(40), -40).arg(last);
+    };
+    QStringList rows{line(QStringLiteral("Cognome e nome"), QStringLiteral("Tel. cellulare"), QStringLiteral("E-mail"),
+                          QStringLiteral("Ultimo anno versato")),
+                     QString()};
     for (const Owing::Member &m : m_list->members)
-        rows << QStringLiteral("%1 %2 %3 %4")
-                    .arg(m.name.left(40), -40)
-                    .arg(m.mobile.left(18), -18)
-                    .arg(m.email.left(40), -40)
-                    .arg(m.lastYearPaid ? QString::number(*m.lastYearPaid) : QStringLiteral("mai"));
+        rows << line(m.name, m.mobile, m.email, m.lastYearPaid ? QString::number(*m.lastYearPaid) : QStringLiteral("mai"));
     rows << QString() << Owing::summary(*m_list);
     auto report = SummaryReport::create();
     SummaryReport::fill(*report, QStringLiteral("Soci che non hanno versato la quota %1").arg(m_list->year), rows,

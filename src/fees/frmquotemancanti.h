@@ -20,6 +20,7 @@ public:
     explicit TfrmQuoteMancanti(QWidget *parent = nullptr);
 
     void setYear(int year);
+    int year() const;
     // The list read again, as the payments now stand.
     void showList();
     QTableWidget *grid() const { return grdMancanti; }
@@ -40,6 +41,7 @@ protected:
 
 private:
     std::optional<Owing::List> m_list;
+    bool m_listed = false; // read once already, even if it could not be
     QComboBox *cmbAnno = nullptr;
     QTableWidget *grdMancanti = nullptr;
     QLabel *lblTotale = nullptr;

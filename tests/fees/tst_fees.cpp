@@ -6,6 +6,7 @@
 #include "fees/frmquotemancanti.h"
 #include "fees/owing.h"
 #include "fees/receipt.h"
+#include "members/frmcandidati.h"
 #include "members/memberarchive.h"
 #include "report/reportpreview.h"
 #include "report/reportrenderer.h"
@@ -13,6 +14,7 @@
 #include "support/pdfwords.h"
 #include "support/testfolder.h"
 #include "support/windowtest.h"
+#include "ui/picturebox.h"
 #include "ui/filedialogs.h"
 
 #include <QClipboard>
@@ -100,6 +102,7 @@ private slots:
     void whoStillOwes();
     void owingSummary_data();
     void owingSummary();
+    void openedForTheMemberShown();
 };
 
 void TestFees::amounts_data()
@@ -648,6 +651,36 @@ void TestFees::owingSummary()
     list.active = active;
     list.members.resize(owing);
     QCOMPARE(Owing::summary(list), summary);
+}
+
+void TestFees::openedForTheMemberShown()
+{
+    // From the card on screen, first and last, and from the list of who owes
+    // on that list's year.
+    TestFolder folder;
+    MemberArchive archive;
+    QVERIFY(archive.append(card(QStringLiteral("Rossi Mario"), QStringLiteral("01/01/2020"))));
+    QVERIFY(archive.append(card(QStringLiteral("Bianchi Anna"), QStringLiteral("01/01/2021"))));
+    QStringList opened;
+    Modal::setHandlerForTesting([&](QDialog *dialog) {
+        if (auto *fees = qobject_cast<TfrmQuote *>(dialog))
+            opened << fees->findChild<QLabel *>(QStringLiteral("lblSocio"))->text() + u' '
+                    + fees->findChild<QComboBox *>(QStringLiteral("cmbAnno"))->currentText();
+        else if (auto *owing = qobject_cast<TfrmQuoteMancanti *>(dialog)) {
+            owing->setYear(2024);
+            emit owing->grid()->cellDoubleClicked(0, 0);
+        }
+    });
+    TfrmCandidati cards;
+    for (qint64 index : {0, 1}) {
+        cards.showRecord(index, *archive.read(index));
+        emit cards.findChild<PictureBox *>(QStringLiteral("cmdQuote"))->clicked();
+    }
+    TfrmQuote::showOwing(nullptr, 2026);
+    Modal::setHandlerForTesting({});
+    QCOMPARE(opened, QStringList({QStringLiteral("Rossi Mario - scheda n. 1 2026"),
+                                  QStringLiteral("Bianchi Anna - scheda n. 2 2026"),
+                                  QStringLiteral("Bianchi Anna - scheda n. 2 2024")}));
 }
 
 QTEST_MAIN(TestFees)
