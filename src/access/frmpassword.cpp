@@ -2,6 +2,7 @@
 
 #include "access/passwordstore.h"
 #include "base/blanks.h"
+#include "ui/accessibility.h"
 #include "ui/eventhook.h"
 #include "ui/fieldbehaviours.h"
 #include "ui/look.h"
@@ -10,6 +11,7 @@
 #include "ui/shaperect.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -89,9 +91,13 @@ TfrmPassword::TfrmPassword(QWidget *parent)
                                                   "(senza virgolette).")}));
     auto *titolo = Look::rect(pan, QStringLiteral("shpTitolo"), {16, 184, 328, 81}, QColor(0x7D, 0xA9, 0xCD), Qt::white);
     titolo->setFill(QColor(0x7D, 0xA9, 0xCD), Qt::white);
-    Look::label(pan, QStringLiteral("lblRigo05"), QStringLiteral("Immetti la password e premi OK."), {36, 200},
-                Look::font(QStringLiteral("Verdana"), 9));
+    QLabel *lblRigo05 = Look::label(pan, QStringLiteral("lblRigo05"), QStringLiteral("Immetti la password e premi OK."),
+                                    {36, 200}, Look::font(QStringLiteral("Verdana"), 9));
     txtPassword = passwordField(pan, QStringLiteral("txtPassword"), {36, 222, 230, 22}, QStringLiteral("effPassword"));
+    // The line above the field is an instruction: the field is the password.
+    lblRigo05->setBuddy(txtPassword);
+    txtPassword->setAccessibleName(QStringLiteral("Password"));
+    txtPassword->setAccessibleDescription(lblRigo05->text());
     const QFont buttonFont = Look::font(QStringLiteral("Verdana"), 9);
     cmdOK = Look::button(pan, QStringLiteral("cmdOK"), QStringLiteral("OK"), {280, 216, 49, 33}, buttonFont);
     auto *cmdEsci = Look::button(pan, QStringLiteral("cmdEsci"), QStringLiteral("Esci"), {8, 338, 146, 32}, buttonFont);
@@ -171,14 +177,18 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent)
                                   {QStringLiteral("Per cambiare la password immetti i dati nei campi sottostanti "
                                                   "e premi OK.")}));
     const QFont labelFont = Look::font(QStringLiteral("Verdana"), 9);
-    Look::label(pan, QStringLiteral("lblRigo05"), QStringLiteral("Vecchia password:"), {16, 172}, labelFont);
-    Look::label(pan, QStringLiteral("lblRigo06"), QStringLiteral("Nuova password:"), {16, 228}, labelFont);
-    Look::label(pan, QStringLiteral("lblRigo07"), QStringLiteral("Conferma nuova password:"), {16, 284}, labelFont);
+    QLabel *lblRigo05 = Look::label(pan, QStringLiteral("lblRigo05"), QStringLiteral("Vecchia password:"), {16, 172}, labelFont);
+    QLabel *lblRigo06 = Look::label(pan, QStringLiteral("lblRigo06"), QStringLiteral("Nuova password:"), {16, 228}, labelFont);
+    QLabel *lblRigo07 =
+        Look::label(pan, QStringLiteral("lblRigo07"), QStringLiteral("Conferma nuova password:"), {16, 284}, labelFont);
     txtPasswordOld = passwordField(pan, QStringLiteral("txtPasswordOld"), {16, 193, 353, 22},
                                    QStringLiteral("effPasswordOld"));
     txtPasswordNew = passwordField(pan, QStringLiteral("txtPasswordNew"), {16, 249, 353, 22},
                                    QStringLiteral("effPasswordNew"));
     txtConferma = passwordField(pan, QStringLiteral("txtConferma"), {16, 305, 353, 22}, QStringLiteral("effConferma"));
+    Accessibility::labelled(txtPasswordOld, lblRigo05);
+    Accessibility::labelled(txtPasswordNew, lblRigo06);
+    Accessibility::labelled(txtConferma, lblRigo07);
     const QFont buttonFont = Look::font(QStringLiteral("Verdana"), 9);
     auto *cmdEsci = Look::button(pan, QStringLiteral("cmdEsci"), QStringLiteral("Chiudi"), {8, 350, 146, 32}, buttonFont);
     auto *cmdOK = Look::button(pan, QStringLiteral("cmdOK"), QStringLiteral("OK"), {232, 350, 146, 32}, buttonFont);

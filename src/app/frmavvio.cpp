@@ -20,12 +20,13 @@ struct Tile
     int left;
     const char *picture;
     const char *button;
+    const char *name; // what the button picture reads
 };
 
 const Tile kTiles[3] = {
-    {8, ":/art/tile_archivio.svg", ":/art/btn_archivio.svg"},
-    {337, ":/art/tile_crea.svg", ":/art/btn_crea.svg"},
-    {666, ":/art/tile_apri.svg", ":/art/btn_apri.svg"},
+    {8, ":/art/tile_archivio.svg", ":/art/btn_archivio.svg", "Archivio soci"},
+    {337, ":/art/tile_crea.svg", ":/art/btn_crea.svg", "Crea nuovo Quorvel"},
+    {666, ":/art/tile_apri.svg", ":/art/btn_apri.svg", "Apri Quorvel esistente"},
 };
 
 QString res(const char *path)
@@ -60,6 +61,9 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
                                   res(tile.picture), true);
         auto *btn = Look::picture(pan, QStringLiteral("btnApp") + number, {tile.left + 32, 544, 258, 45},
                                   res(tile.button), true);
+        // The picture and the button do the same; a screen reader tells them apart.
+        btn->setAccessibleName(QString::fromUtf8(tile.name));
+        img->setAccessibleName(QStringLiteral("Riquadro ") + QString::fromUtf8(tile.name));
         connect(img, &PictureBox::clicked, this, [this, i] { openWorkArea(i); });
         connect(btn, &PictureBox::clicked, this, [this, i] { openWorkArea(i); });
     }
@@ -77,6 +81,7 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
     imgCopie->setToolTip(QStringLiteral("Copie di sicurezza"));
     imgCopyright->setToolTip(QStringLiteral("Riconoscimenti"));
     imgEsci->setToolTip(QStringLiteral("Esci dal programma"));
+    imgSito->setAccessibleName(QStringLiteral("Sito web ") + Maker::webAddressShown());
 
     connect(imgInfo, &PictureBox::clicked, this, &TfrmAvvio::imgInfoClick);
     connect(imgCopie, &PictureBox::clicked, this, &TfrmAvvio::imgCopieClick);

@@ -3,6 +3,7 @@
 #include "base/formats.h"
 #include "base/programfolder.h"
 #include "help/frmguida.h"
+#include "ui/accessibility.h"
 #include "ui/look.h"
 #include "ui/messages.h"
 #include "ui/picturebox.h"
@@ -56,6 +57,7 @@ TfrmCopieSicurezza::TfrmCopieSicurezza(QWidget *parent)
 
     lstCopie = Look::place(new QTreeWidget(pan), QStringLiteral("lstCopie"), {16, 108, 608, 300});
     lstCopie->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Data della copia"), QStringLiteral("Dimensione")});
+    lstCopie->setAccessibleName(QStringLiteral("Copie di sicurezza"));
     lstCopie->setRootIsDecorated(false);
     lstCopie->setAlternatingRowColors(true);
     lstCopie->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -65,6 +67,7 @@ TfrmCopieSicurezza::TfrmCopieSicurezza(QWidget *parent)
 
     lblStato = Look::label(pan, QStringLiteral("lblStato"), QString(), {16, 424}, Look::font(QStringLiteral("Verdana"), 9));
     lblStato->setFixedWidth(300);
+    Accessibility::statusLine(lblStato);
     auto *cmdRipristina = Look::button(pan, QStringLiteral("cmdRipristina"), QStringLiteral("Ripristina"),
                                        {340, 420, 136, 32}, Look::font(QStringLiteral("Verdana"), 10));
     auto *cmdChiudi = Look::button(pan, QStringLiteral("cmdChiudi"), QStringLiteral("Chiudi"), {488, 420, 136, 32},
@@ -97,8 +100,8 @@ void TfrmCopieSicurezza::fillList()
     }
     if (!m_copies.empty())
         lstCopie->setCurrentItem(lstCopie->topLevelItem(0));
-    lblStato->setText(m_copies.empty() ? QStringLiteral("Nessuna copia di sicurezza presente.")
-                                       : QStringLiteral("Copie presenti: %1.").arg(m_copies.size()));
+    Accessibility::announce(lblStato, m_copies.empty() ? QStringLiteral("Nessuna copia di sicurezza presente.")
+                                                       : QStringLiteral("Copie presenti: %1.").arg(m_copies.size()));
 }
 
 void TfrmCopieSicurezza::cmdRipristinaClick()

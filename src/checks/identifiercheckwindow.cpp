@@ -1,5 +1,6 @@
 #include "checks/identifiercheckwindow.h"
 
+#include "ui/accessibility.h"
 #include "ui/fieldbehaviours.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -18,13 +19,14 @@ IdentifierCheckWindow::IdentifierCheckWindow(QWidget *parent, const Design &desi
 
     Look::rect(pan, QStringLiteral("shpContainer"), {8, 8, 437, 169}, design.containerFill, design.containerBorder);
     Look::picture(pan, QStringLiteral("imgLogo"), {16, 16, 421, 73}, design.logo);
-    Look::label(pan, QStringLiteral("lblTitolo"), design.prompt, {16, 98}, Look::font(QStringLiteral("Arial"), 9));
+    QLabel *lblTitolo = Look::label(pan, QStringLiteral("lblTitolo"), design.prompt, {16, 98}, Look::font(QStringLiteral("Arial"), 9));
     auto *frame = Look::rect(pan, QStringLiteral("shpCodFisc"), {16, 118, 421, 50}, Look::SteelBlue, Qt::white);
     frame->setFill(Look::SteelBlue, Qt::white);
 
     m_field = Look::place(new QLineEdit(pan), design.fieldName, {26, 128, 233, 28});
     m_field->setFont(Look::font(QStringLiteral("Courier New"), 16, true));
     FieldBehaviours::typingLimit(m_field, design.maxLength);
+    Accessibility::labelled(m_field, lblTitolo);
     btnControlla = Look::button(pan, QStringLiteral("btnControlla"), QStringLiteral("Controlla"), {268, 128, 160, 28},
                                 Look::font(QStringLiteral("Verdana"), 9));
     auto *btnChiudi = Look::button(pan, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), {170, 184, 116, 28},

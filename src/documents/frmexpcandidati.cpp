@@ -106,6 +106,7 @@ TfrmExpCandidati::TfrmExpCandidati(QWidget *parent)
 
     grdRecords = Look::place(new QTableView(pan), QStringLiteral("grdRecords"), {16, 80, 830, 384});
     grdRecords->setModel(m_model);
+    grdRecords->setAccessibleName(QStringLiteral("Schede da esportare"));
     grdRecords->setAlternatingRowColors(true);
     grdRecords->verticalHeader()->hide();
     grdRecords->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -8,6 +8,7 @@
 #include "base/programfolder.h"
 #include "base/wholefile.h"
 #include "documents/privacydocument.h"
+#include "ui/accessibility.h"
 #include "ui/fieldbehaviours.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -38,26 +39,32 @@ struct Field
     Kind kind;
     const char *iniKey;  // the association's values kept between uses
     QString V::*value;   // what the document takes from the field
+    // What a screen reader calls a field whose caption another field shares.
+    const char *heard = nullptr;
 };
 
 const Field kFields[] = {
     {"txtStudioDent", "Associazione:", {16, 48, 521, 22}, 250, Edit, "Denominazione Associazione", &V::association},
     {"txtTelDent", "Recapiti telefonici:", {16, 92, 240, 22}, 250, Edit, "Recapiti Associazione", &V::associationPhone},
     {"txtIvaDent", "Partita IVA:", {264, 92, 120, 22}, 11, Edit, "Partita Iva Associazione", &V::associationVatNumber},
-    {"txtCodFiscDent", "C.F.", {392, 92, 145, 22}, 16, Edit, "Codice Fiscale Associazione", &V::associationFiscalCode},
+    {"txtCodFiscDent", "C.F.", {392, 92, 145, 22}, 16, Edit, "Codice Fiscale Associazione", &V::associationFiscalCode,
+     "Codice fiscale dell'Associazione"},
     {"txtCittaDent", "Comune sede legale:", {16, 136, 240, 22}, 120, Edit, "Comune Sede", &V::associationTown},
-    {"txtProvDent", "Prov.", {264, 136, 56, 22}, 2, Province, "Provincia Sede", &V::associationProvince},
-    {"txtIndirizzoDent", "Via e numero civico:", {16, 180, 420, 22}, 250, Edit, "Via Sede", &V::associationAddress},
-    {"txtCapDent", "CAP:", {444, 180, 93, 22}, 5, Edit, "Cap Sede", &V::associationPostcode},
+    {"txtProvDent", "Prov.", {264, 136, 56, 22}, 2, Province, "Provincia Sede", &V::associationProvince,
+     "Provincia della sede legale"},
+    {"txtIndirizzoDent", "Via e numero civico:", {16, 180, 420, 22}, 250, Edit, "Via Sede", &V::associationAddress,
+     "Via e numero civico della sede legale"},
+    {"txtCapDent", "CAP:", {444, 180, 93, 22}, 5, Edit, "Cap Sede", &V::associationPostcode, "CAP della sede legale"},
     {"txtPaziente", "Cognome e nome Socio:", {16, 278, 521, 22}, 0, Edit, nullptr, &V::member},
     {"txtComuneNasc", "Comune di nascita:", {16, 322, 200, 22}, 0, Edit, nullptr, &V::birthTown},
-    {"txtProvNasc", "Prov.", {224, 322, 56, 22}, 2, Province, nullptr, &V::birthProvince},
+    {"txtProvNasc", "Prov.", {224, 322, 56, 22}, 2, Province, nullptr, &V::birthProvince, "Provincia di nascita"},
     {"txtDataNasc", "Data di nascita:", {288, 322, 100, 22}, 0, Edit, nullptr, &V::birthDate},
-    {"txtCodFisc", "C.F.", {396, 322, 141, 22}, 0, Edit, nullptr, &V::fiscalCode},
+    {"txtCodFisc", "C.F.", {396, 322, 141, 22}, 0, Edit, nullptr, &V::fiscalCode, "Codice fiscale del Socio"},
     {"txtComuneRes", "Comune di residenza:", {16, 366, 200, 22}, 0, Edit, nullptr, &V::residenceTown},
-    {"txtProvRes", "Prov.", {224, 366, 56, 22}, 2, Province, nullptr, &V::residenceProvince},
-    {"txtIndirizzo", "Via e numero civico:", {16, 410, 372, 22}, 0, Edit, nullptr, &V::address},
-    {"txtCapRes", "CAP:", {288, 366, 100, 22}, 0, Edit, nullptr, &V::postcode},
+    {"txtProvRes", "Prov.", {224, 366, 56, 22}, 2, Province, nullptr, &V::residenceProvince, "Provincia di residenza"},
+    {"txtIndirizzo", "Via e numero civico:", {16, 410, 372, 22}, 0, Edit, nullptr, &V::address,
+     "Via e numero civico di residenza"},
+    {"txtCapRes", "CAP:", {288, 366, 100, 22}, 0, Edit, nullptr, &V::postcode, "CAP di residenza"},
     {"txtRecapito", "Tel.", {396, 366, 141, 22}, 0, Edit, nullptr, &V::phone},
     {"txtPrivacy", "Titolare Privacy:", {16, 508, 260, 22}, 0, Edit, "Titolare Privacy", &V::privacyHolder},
     {"txtData", "Data:", {284, 508, 100, 22}, 10, Edit, nullptr, &V::date},
@@ -112,8 +119,8 @@ TfrmPrivacy::TfrmPrivacy(QWidget *parent)
     QList<QLineEdit *> edits;
     for (const Field &f : kFields) {
         const QString name = QString::fromLatin1(f.name);
-        Look::label(this, QStringLiteral("lbl") + name.mid(3), QString::fromUtf8(f.caption),
-                    f.geometry.topLeft() - QPoint(0, 16), labelFont);
+        QLabel *label = Look::label(this, QStringLiteral("lbl") + name.mid(3), QString::fromUtf8(f.caption),
+                                    f.geometry.topLeft() - QPoint(0, 16), labelFont);
         QWidget *widget = nullptr;
         if (f.kind == Province) {
             auto *box = Look::place(new QComboBox(this), name, f.geometry);
@@ -132,6 +139,7 @@ TfrmPrivacy::TfrmPrivacy(QWidget *parent)
             widget = edit;
         }
         FieldBehaviours::highlightRectangle(widget, QStringLiteral("eff") + name.mid(3));
+        Accessibility::labelled(widget, label, QString::fromUtf8(f.heard));
         cycle << widget;
     }
     FieldBehaviours::colouredBackground(edits, Look::AliceBlue);

@@ -50,6 +50,7 @@ TfrmGuida::TfrmGuida(QWidget *parent)
                             Look::font(QStringLiteral("Arial"), 16, true), QColor(0xDC, 0x14, 0x3C));
     txtGuida = Look::place(new QPlainTextEdit(pan), QStringLiteral("txtGuida"), {8, 128, 625, 350});
     txtGuida->setReadOnly(true);
+    txtGuida->setAccessibleName(QStringLiteral("Testo della guida"));
     txtGuida->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtGuida->setFont(Look::font(QStringLiteral("Verdana"), 12, true));
 

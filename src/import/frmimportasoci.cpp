@@ -10,6 +10,7 @@
 #include "import/importhistory.h"
 #include "help/frmguida.h"
 #include "members/memberarchive.h"
+#include "ui/accessibility.h"
 #include "ui/eventhook.h"
 #include "ui/filedialogs.h"
 #include "ui/look.h"
@@ -169,6 +170,7 @@ TfrmImportaSoci::TfrmImportaSoci(QWidget *parent)
     lblRiepilogo = Look::label(pan, QStringLiteral("lblRiepilogo"), QString(), {16, 592},
                                Look::font(QStringLiteral("Verdana"), 10, true), QColor(0x1F, 0x3B, 0x57));
     lblRiepilogo->setFixedWidth(400);
+    Accessibility::statusLine(lblRiepilogo);
     auto *cmdAnnullaImportazione =
         Look::button(pan, QStringLiteral("cmdAnnullaImportazione"), QStringLiteral("Annulla l'ultima importazione"),
                      {428, 584, 240, 32}, buttonFont);
@@ -229,7 +231,7 @@ TfrmImportaSoci::TfrmImportaSoci(QWidget *parent)
         Look::anchor(m_kinds[size_t(k)], Look::Down);
     }
     // The amounts of a "Quota 2026" column, also as that year's payments.
-    chkVersamenti = Look::place(new QCheckBox(pan), QStringLiteral("chkVersamenti"), {48, 572, 610, 20});
+    chkVersamenti = Look::place(new QCheckBox(pan), QStringLiteral("chkVersamenti"), {48, 572, 370, 20});
     chkVersamenti->setFont(Look::font(QStringLiteral("Verdana"), 8));
     chkVersamenti->setCursor(Qt::PointingHandCursor);
     chkVersamenti->setToolTip(QStringLiteral("Registra anche nelle quote associative gli importi della colonna della "
@@ -272,6 +274,7 @@ void TfrmImportaSoci::showFile()
     for (int c = kFixedColumns; c < m_model->columnCount(); ++c)
         grdImport->setColumnWidth(c, qBound(110, grdImport->horizontalHeader()->sectionSizeHint(c) + 12, 240));
     showCounts();
+    Accessibility::announce(lblRiepilogo, lblRiepilogo->text());
 }
 
 void TfrmImportaSoci::showCounts()
@@ -291,7 +294,7 @@ void TfrmImportaSoci::showCounts()
     cmdConferma->setEnabled(loaded);
     const auto feeYear = m_import.feeYear();
     chkVersamenti->setVisible(loaded && feeYear);
-    chkVersamenti->setText(feeYear ? QStringLiteral("Registra gli importi della colonna come versamenti della quota %1")
+    chkVersamenti->setText(feeYear ? QStringLiteral("Registra gli importi come versamenti della quota %1")
                                          .arg(*feeYear)
                                    : QString());
     showCurrent();

@@ -6,6 +6,7 @@
 #include "base/programfolder.h"
 #include "base/wholefile.h"
 #include "members/schedaanagrafica.h"
+#include "ui/accessibility.h"
 #include "ui/fieldbehaviours.h"
 #include "ui/filedialogs.h"
 #include "ui/look.h"
@@ -83,14 +84,16 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *parent)
         auto *frame = Look::rect(pan, QStringLiteral("shpFile") + number, {16, 80 + dy, 577, 113}, Qt::white,
                                  QColor(0xA8, 0xCA, 0xE5));
         frame->setFill(QColor(0xA8, 0xCA, 0xE5), Qt::white);
-        Look::label(pan, QStringLiteral("lblNomeFile") + number, QStringLiteral("Nome ") + ordinal + QStringLiteral(" file allegato:"),
-                    {28, 90 + dy}, labelFont);
+        QLabel *fileLabel = Look::label(pan, QStringLiteral("lblNomeFile") + number,
+                                        QStringLiteral("Nome ") + ordinal + QStringLiteral(" file allegato:"), {28, 90 + dy},
+                                        labelFont);
         Slot &slot = m_slots[size_t(n)];
         slot.file = Look::place(new QLineEdit(pan), QStringLiteral("txtFile") + number, {28, 108 + dy, 338, 24});
         slot.file->setReadOnly(true);
         slot.file->setMaxLength(250);
         slot.file->setFont(Look::font(QStringLiteral("Verdana"), 10, true));
         slot.file->setStyleSheet(QStringLiteral("color: grey;"));
+        Accessibility::labelled(slot.file, fileLabel);
         auto *eraser = Look::picture(pan, QStringLiteral("imgCancella") + number, {370, 109 + dy, 22, 22},
                                      QStringLiteral(":/art/ico_gomma.svg"), true);
         auto *browse = Look::button(pan, QStringLiteral("btnSfoglia") + number, QStringLiteral("Sfoglia..."),
@@ -98,11 +101,17 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *parent)
         slot.open = Look::button(pan, QStringLiteral("btnApri") + number, QStringLiteral("Apri"), {494, 104 + dy, 86, 28},
                                  buttonFont);
         slot.open->setEnabled(false);
-        Look::label(pan, QStringLiteral("lblDescrizione") + number,
-                    QStringLiteral("Descrizione ") + ordinal + QStringLiteral(" file allegato:"), {28, 140 + dy}, labelFont);
+        // Each row's commands say which file they act on.
+        const QString which = ordinal + QStringLiteral(" file allegato");
+        eraser->setAccessibleName(QStringLiteral("Togli il ") + which);
+        browse->setAccessibleName(QStringLiteral("Sfoglia, ") + which);
+        slot.open->setAccessibleName(QStringLiteral("Apri il ") + which);
+        QLabel *descriptionLabel = Look::label(pan, QStringLiteral("lblDescrizione") + number,
+                                               QStringLiteral("Descrizione ") + which + u':', {28, 140 + dy}, labelFont);
         slot.description = Look::place(new QLineEdit(pan), QStringLiteral("txtDesc") + number, {28, 158 + dy, 552, 24});
         slot.description->setFont(Look::font(QStringLiteral("Verdana"), 12, true));
         slot.description->setMaxLength(250);
+        Accessibility::labelled(slot.description, descriptionLabel);
 
         FieldBehaviours::enableOnContent(slot.open, {slot.file}, false);
         connect(browse, &QPushButton::clicked, this, [this, n] { btnSfogliaClick(n); });

@@ -19,6 +19,7 @@
 #include "members/memberarchive.h"
 #include "members/photodialogs.h"
 #include "members/placeholderphoto.h"
+#include "ui/accessibility.h"
 #include "ui/commandpictures.h"
 #include "ui/fieldbehaviours.h"
 #include "ui/look.h"
@@ -202,6 +203,7 @@ void TfrmCandidati::buildCard(QWidget *pan)
         auto *edit = Look::place(new QLineEdit(pan), QStringLiteral("txt") + str(field.name), {e.x, e.y, e.width, 24});
         edit->setFont(editFont);
         edit->setMaxLength(field.capacity);
+        Accessibility::labelled(edit, label);
         m_edits[e.id] = edit;
         edits << edit;
     }
@@ -498,7 +500,7 @@ void TfrmCandidati::cmdQuoteClick()
         return;
     }
     // The card as it is stored: a payment names the member the archive holds.
-    TfrmQuote::showMember(this, *m_position + 1);
+    TfrmQuote::showMember(this, *m_position);
 }
 
 void TfrmCandidati::cmdGuidaClick()

@@ -4,6 +4,7 @@
 #include "base/programfolder.h"
 #include "help/frmguida.h"
 #include "register/registerbook.h"
+#include "ui/accessibility.h"
 #include "ui/eventhook.h"
 #include "ui/fieldbehaviours.h"
 #include "ui/look.h"
@@ -30,9 +31,13 @@ QLabel *hiddenLabel(QWidget *parent, const QString &name)
     return label;
 }
 
-PictureBox *pictureButton(QWidget *parent, const QString &name, const QRect &geometry, const QString &art)
+// A button drawn as a picture, named for a screen reader by the words it shows.
+PictureBox *pictureButton(QWidget *parent, const QString &name, const QRect &geometry, const QString &art,
+                          const QString &reads)
 {
-    return Look::picture(parent, name, geometry, art, true);
+    PictureBox *button = Look::picture(parent, name, geometry, art, true);
+    button->setAccessibleName(reads);
+    return button;
 }
 
 } // namespace
@@ -66,9 +71,10 @@ TfrmCreaCatalogo::TfrmCreaCatalogo(QWidget *parent)
     QWidget *pan = panel();
     Look::picture(pan, QStringLiteral("icoIcona02"), {34, 200, 360, 360}, QStringLiteral(":/art/tile_crea.svg"));
     Look::picture(pan, QStringLiteral("icoIcona04"), {34, 600, 370, 29}, QStringLiteral(":/art/titolo.svg"));
-    Look::label(pan, QStringLiteral("lblNomeQuorvel"), QStringLiteral("Nome del nuovo Quorvel:"), {438, 212},
-                Look::font(QStringLiteral("Verdana"), 10, true));
+    QLabel *lblNomeQuorvel = Look::label(pan, QStringLiteral("lblNomeQuorvel"), QStringLiteral("Nome del nuovo Quorvel:"),
+                                         {438, 212}, Look::font(QStringLiteral("Verdana"), 10, true));
     txtFile = Look::place(new QLineEdit(pan), QStringLiteral("txtFile"), {438, 240, 526, 34});
+    Accessibility::labelled(txtFile, lblNomeQuorvel);
     txtFile->setFont(Look::font(QStringLiteral("Verdana"), 16, true));
     txtFile->setMaxLength(250);
     FieldBehaviours::colouredBackground({txtFile}, Look::AliceBlue);
@@ -77,9 +83,9 @@ TfrmCreaCatalogo::TfrmCreaCatalogo(QWidget *parent)
     lblFile = hiddenLabel(pan, QStringLiteral("lblFile"));
 
     auto *btnApplica = pictureButton(pan, QStringLiteral("btnApplica"), {438, 300, 258, 45},
-                                     QStringLiteral(":/art/btn_applica.svg"));
+                                     QStringLiteral(":/art/btn_applica.svg"), QStringLiteral("Applica e chiudi"));
     auto *btnAnnulla = pictureButton(pan, QStringLiteral("btnAnnulla"), {706, 300, 258, 45},
-                                     QStringLiteral(":/art/btn_annulla.svg"));
+                                     QStringLiteral(":/art/btn_annulla.svg"), QStringLiteral("Annulla"));
     connect(btnApplica, &PictureBox::clicked, this, &TfrmCreaCatalogo::btnApplicaClick);
     connect(btnAnnulla, &PictureBox::clicked, this, &TfrmCreaCatalogo::btnAnnullaClick);
     // Enter on the name does what Applica e chiudi does.
@@ -151,19 +157,20 @@ TfrmApriCatalogo::TfrmApriCatalogo(QWidget *parent)
 {
     QWidget *pan = panel();
     auto *btnElimina = pictureButton(pan, QStringLiteral("btnElimina"), {24, 158, 43, 45},
-                                     QStringLiteral(":/art/btn_cestino.svg"));
+                                     QStringLiteral(":/art/btn_cestino.svg"), QStringLiteral("Elimina il Quorvel scelto"));
     lblCreati = Look::label(pan, QStringLiteral("lblCreati"), QStringLiteral("Sono stati creati 0 Quorvel."),
                             {80, 170}, Look::font(QStringLiteral("Verdana"), 12), QColor(0x00, 0x80, 0x00));
     lstFiles = Look::place(new QListWidget(pan), QStringLiteral("lstFiles"), {34, 224, 926, 298});
+    lstFiles->setAccessibleName(QStringLiteral("Quorvel presenti"));
     lstFiles->setSortingEnabled(true);
     lstFiles->setFont(Look::font(QStringLiteral("Courier New"), 14));
     QPalette colours = lstFiles->palette();
     colours.setColor(QPalette::Text, Qt::black);
     lstFiles->setPalette(colours);
     auto *btnApri = pictureButton(pan, QStringLiteral("btnApri"), {434, 540, 258, 45},
-                                  QStringLiteral(":/art/btn_apriarchivio.svg"));
+                                  QStringLiteral(":/art/btn_apriarchivio.svg"), QStringLiteral("Apri archivio"));
     auto *btnAnnulla = pictureButton(pan, QStringLiteral("btnAnnulla"), {702, 540, 258, 45},
-                                     QStringLiteral(":/art/btn_annulla.svg"));
+                                     QStringLiteral(":/art/btn_annulla.svg"), QStringLiteral("Annulla"));
     lblMemory = hiddenLabel(pan, QStringLiteral("lblMemory"));
     lblFile = hiddenLabel(pan, QStringLiteral("lblFile"));
     // An entry is chosen by a click or the arrow keys, never by the list

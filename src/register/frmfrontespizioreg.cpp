@@ -6,6 +6,7 @@
 #include "register/titletemplate.h"
 #include "report/reportoutput.h"
 #include "report/reportpreview.h"
+#include "ui/accessibility.h"
 #include "ui/fieldbehaviours.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -27,12 +28,13 @@ struct Box
     const char *label; // empty: a picture stands beside the box
     QRect geometry;    // on the panel
     int maxLength;
+    const char *heard = nullptr; // the name of a box without a label
 };
 const Box kBoxes[] = {
     {"Denominazione:", {128, 12, 458, 22}, 250},
     {"Sede legale:", {108, 42, 478, 22}, 250},
-    {"", {96, 130, 138, 51}, 50},
-    {"", {440, 130, 113, 51}, 50},
+    {"", {96, 130, 138, 51}, 50, "Numero del Quorvel"},
+    {"", {440, 130, 113, 51}, 50, "Totale soci"},
     {"Attività svolte:", {15, 218, 560, 22}, 250},
     {"Indirizzo postale:", {15, 270, 560, 22}, 250},
     {"Codice Fiscale / Estremi Iscrizione:", {15, 322, 560, 22}, 250},
@@ -74,13 +76,18 @@ TfrmFrontespizioReg::TfrmFrontespizioReg(QWidget *parent)
     for (int i = 0; i < TitleReport::ValueCount; ++i) {
         const Box &v = kBoxes[i];
         const QString label = QString::fromUtf8(v.label);
+        QLabel *beside = nullptr;
         if (!label.isEmpty()) {
             // Beside the box on the first two rows, above it on the others.
             const QPoint at = v.geometry.top() < 100 ? QPoint(8, v.geometry.top() + 3)
                                                       : QPoint(v.geometry.left(), v.geometry.top() - 18);
-            Look::label(pan, QStringLiteral("lbl") + boxName(i).mid(3), label, at, labelFont);
+            beside = Look::label(pan, QStringLiteral("lbl") + boxName(i).mid(3), label, at, labelFont);
         }
         auto *edit = Look::place(new QLineEdit(pan), boxName(i), v.geometry);
+        if (beside)
+            Accessibility::labelled(edit, beside);
+        else
+            edit->setAccessibleName(QString::fromUtf8(v.heard));
         const bool large = v.geometry.height() > 40;
         edit->setFont(Look::font(QStringLiteral("Verdana"), large ? 36 : 12, true));
         if (large)

@@ -139,6 +139,9 @@ void TfrmListinoPrezzi::buildSlots(QWidget *pan)
         slot.photo = Look::picture(pan, QStringLiteral("imgFoto_") + letter, SlotLayout::Photo.translated(corner),
                                    QString(), true);
         slot.photo->setImage(imgBianco->image());
+        // The slots have no labels: a screen reader names each part by its slot.
+        const QString heard = QStringLiteral("Riquadro %1, ").arg(letter);
+        slot.photo->setAccessibleName(heard + QStringLiteral("foto"));
         connect(slot.photo, &PictureBox::clicked, this, [this, s] { imgFotoClick(s); });
 
         for (const SlotLayout::Line &e : SlotLayout::Lines) {
@@ -147,6 +150,7 @@ void TfrmListinoPrezzi::buildSlots(QWidget *pan)
                                      e.geometry.translated(corner));
             edit->setFont(editFont);
             edit->setMaxLength(field.capacity);
+            edit->setAccessibleName(heard + QString::fromUtf8(e.holds));
             if (e.id == TSlotPagina::fPrezzo)
                 edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             slot.edits[e.id] = edit;
@@ -154,6 +158,7 @@ void TfrmListinoPrezzi::buildSlots(QWidget *pan)
         }
         auto *arrow = Look::picture(pan, QStringLiteral("impProdotto_") + letter,
                                     SlotLayout::ImportArrow.translated(corner), QStringLiteral(":/art/imp_freccia.svg"), true);
+        arrow->setAccessibleName(heard + QStringLiteral("importa dall'archivio dei soci"));
         connect(arrow, &PictureBox::clicked, this, [this, s] { impProdottoClick(s); });
     }
     FieldBehaviours::colouredBackground(edits, Qt::white);

@@ -18,14 +18,15 @@ struct Line
 {
     TSlotPagina::FieldId id;
     QRect geometry;
+    const char *holds; // what the line holds, as a screen reader names it
 };
 // The five lines, in keyboard and Enter order.
 inline constexpr Line Lines[TSlotPagina::FieldCount] = {
-    {TSlotPagina::fNome, {96, 8, 326, 22}},
-    {TSlotPagina::fUM, {96, 36, 354, 22}},
-    {TSlotPagina::fCaratteristiche, {96, 64, 354, 22}},
-    {TSlotPagina::fCodice, {96, 92, 170, 22}},
-    {TSlotPagina::fPrezzo, {280, 92, 170, 22}},
+    {TSlotPagina::fNome, {96, 8, 326, 22}, "nome"},
+    {TSlotPagina::fUM, {96, 36, 354, 22}, "luogo e data di nascita"},
+    {TSlotPagina::fCaratteristiche, {96, 64, 354, 22}, "indirizzo"},
+    {TSlotPagina::fCodice, {96, 92, 170, 22}, "ammissione"},
+    {TSlotPagina::fPrezzo, {280, 92, 170, 22}, "cessazione"},
 };
 
 } // namespace SlotLayout

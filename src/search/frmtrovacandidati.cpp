@@ -3,6 +3,7 @@
 #include "members/memberarchive.h"
 #include "search/resultpage.h"
 #include "search/resultrows.h"
+#include "ui/accessibility.h"
 #include "ui/fieldbehaviours.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -56,9 +57,10 @@ TfrmTrovaCandidati::TfrmTrovaCandidati(QWidget *parent)
     QList<QWidget *> cycle;
     for (size_t i = 0; i < m_filters.size(); ++i) {
         const Filter &f = kFilters[i];
-        Look::label(panAvvio, QStringLiteral("lbl") + QString::fromLatin1(f.name).mid(3),
-                    QString::fromUtf8(f.caption), {f.x, f.y - 20}, Look::font(QStringLiteral("Verdana"), 9));
+        QLabel *label = Look::label(panAvvio, QStringLiteral("lbl") + QString::fromLatin1(f.name).mid(3),
+                                    QString::fromUtf8(f.caption), {f.x, f.y - 20}, Look::font(QStringLiteral("Verdana"), 9));
         m_filters[i] = Look::place(new QLineEdit(panAvvio), QString::fromLatin1(f.name), {f.x, f.y, 398, 24});
+        Accessibility::labelled(m_filters[i], label);
         m_filters[i]->setFont(Look::font(QStringLiteral("Verdana"), 10, true));
         FieldBehaviours::highlightRectangle(m_filters[i], QString::fromLatin1(f.effect));
         cycle << m_filters[i];

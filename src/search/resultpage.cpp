@@ -73,12 +73,14 @@ ResultPage::ResultPage(QWidget *parent, const QString &heading, const QString &h
                 Qt::white);
 
     txtTrova = Look::place(new QLineEdit(this), QStringLiteral("txtTrova"), {16, 76, 300, 28});
+    txtTrova->setAccessibleName(QStringLiteral("Testo da trovare nell'elenco"));
     txtTrova->setFont(Look::font(QStringLiteral("Verdana"), 12));
     btnTrova = Look::button(this, QStringLiteral("btnTrova"), QStringLiteral("Trova"), {324, 76, 100, 28},
                             Look::font(QStringLiteral("Verdana"), 9));
 
     lstRecords = Look::place(new QListView(this), QStringLiteral("lstRecords"), {16, 114, 830, 360});
     lstRecords->setModel(m_model);
+    lstRecords->setAccessibleName(heading);
     lstRecords->setUniformItemSizes(true);
     lstRecords->setFont(Look::font(QStringLiteral("Courier New"), 12));
     m_model->rowHeight = lstRecords->fontMetrics().height() + 2;

@@ -10,6 +10,7 @@
 #include "members/memberarchive.h"
 #include "report/reportoutput.h"
 #include "statistics/statisticscharts.h"
+#include "ui/accessibility.h"
 #include "ui/filedialogs.h"
 #include "ui/look.h"
 #include "ui/picturebox.h"
@@ -79,8 +80,9 @@ TfrmStatistiche::TfrmStatistiche(QWidget *parent)
                                            QColor(0x2F, 0x65, 0x94));
         m_figures[size_t(i)]->setFixedWidth(tile.width() - 16);
     }
-    Look::label(this, QStringLiteral("lblAnno"), QStringLiteral("Anno:"), {866, 98}, caption, Qt::black);
+    QLabel *lblAnno = Look::label(this, QStringLiteral("lblAnno"), QStringLiteral("Anno:"), {866, 98}, caption, Qt::black);
     cmbAnno = Look::place(new QComboBox(this), QStringLiteral("cmbAnno"), {866, 116, 118, 28});
+    Accessibility::labelled(cmbAnno, lblAnno);
     cmbAnno->setFont(Look::font(QStringLiteral("Verdana"), 11, true));
 
     for (int c = 0; c < 4; ++c) {

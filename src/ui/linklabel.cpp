@@ -18,6 +18,8 @@ LinkLabel::LinkLabel(const QString &text, QWidget *parent)
 void LinkLabel::attachPicture(PictureBox *picture)
 {
     picture->setClickable(true);
+    // The keyboard reaches the link through its picture, which says the link.
+    picture->setAccessibleName(text());
     connect(picture, &PictureBox::pressed, this, [this] { setPressedLook(true); });
     connect(picture, &PictureBox::released, this, [this] { setPressedLook(false); });
     connect(picture, &PictureBox::clicked, this, &LinkLabel::click);

@@ -1,6 +1,7 @@
 #include "ui/persistentwindow.h"
 
 #include "base/backups.h"
+#include "ui/accessibility.h"
 #include "ui/fieldbehaviours.h"
 #include "ui/look.h"
 
@@ -11,6 +12,7 @@ PersistentWindow::PersistentWindow(QWidget *parent, bool opensMaximised)
     : QWidget(parent)
     , m_opensMaximised(opensMaximised)
 {
+    Accessibility::install();
 }
 
 void PersistentWindow::present()

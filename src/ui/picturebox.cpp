@@ -1,5 +1,8 @@
 #include "ui/picturebox.h"
 
+#include "ui/accessibility.h"
+#include "ui/look.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,6 +11,7 @@
 PictureBox::PictureBox(QWidget *parent)
     : QWidget(parent)
 {
+    Accessibility::install();
 }
 
 QImage PictureBox::svgImage(const QString &resource, const QSize &size, qreal scale)
@@ -71,14 +75,50 @@ void PictureBox::paintEvent(QPaintEvent *)
     const QRectF target((width() - fitted.width()) / 2, (height() - fitted.height()) / 2,
                         fitted.width(), fitted.height());
     p.drawImage(target, picture);
-    if (hasFocus()) {
-        // The buttons' own focus mark.
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0x1F, 0x3B, 0x57), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
-    }
 }
+
+namespace {
+
+// The focus mark of a command picture: a ring just outside the picture, on
+// the window's background, so that a small icon stays whole. Its dark inner
+// line reads on light backgrounds, its white outer line on dark ones.
+class FocusRing : public QWidget
+{
+public:
+    static constexpr int Width = 2; // each of the two lines
+
+    explicit FocusRing(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("focusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    void surround(const QWidget *picture)
+    {
+        setGeometry(picture->geometry().adjusted(-2 * Width, -2 * Width, 2 * Width, 2 * Width));
+        show();
+        raise();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRect all = rect();
+        const QRect inner = all.adjusted(Width, Width, -Width, -Width);
+        const QRect hole = inner.adjusted(Width, Width, -Width, -Width);
+        QRegion light = QRegion(all).subtracted(inner);
+        QRegion dark = QRegion(inner).subtracted(hole);
+        p.setClipRegion(light);
+        p.fillRect(all, Look::FocusLight);
+        p.setClipRegion(dark);
+        p.fillRect(all, Look::FocusDark);
+    }
+};
+
+} // namespace
 
 void PictureBox::keyPressEvent(QKeyEvent *event)
 {
@@ -94,13 +134,25 @@ void PictureBox::keyPressEvent(QKeyEvent *event)
 void PictureBox::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
-    update();
+    if (!parentWidget())
+        return;
+    if (!m_focusRing)
+        m_focusRing = new FocusRing(parentWidget());
+    static_cast<FocusRing *>(m_focusRing.data())->surround(this);
 }
 
 void PictureBox::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
-    update();
+    if (m_focusRing)
+        m_focusRing->hide();
+}
+
+void PictureBox::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (m_focusRing)
+        m_focusRing->hide();
 }
 
 void PictureBox::mousePressEvent(QMouseEvent *event)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QImage>
+#include <QKeySequence>
+#include <QPointer>
 #include <QWidget>
 
 // A picture: a member's photo or a piece of artwork. The image is kept at its
 // own resolution and drawn scaled to fit, proportions kept, centred; saving a
 // photo writes the kept image, never the drawn one. A clickable picture shows
-// the hand cursor.
+// the hand cursor, and a ring around it while it has the focus.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -22,6 +24,10 @@ public:
     void setSvg(const QString &resource);
 
     void setClickable(bool clickable);
+    bool isClickable() const { return m_clickable; }
+    // The keys that start the command too, as a screen reader names them.
+    void setKeys(const QKeySequence &keys) { m_keys = keys; }
+    QKeySequence keys() const { return m_keys; }
 
     // Renders an SVG resource for a box of the given size, sharp at `scale`.
     static QImage svgImage(const QString &resource, const QSize &size, qreal scale = 1.0);
@@ -38,9 +44,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     mutable QImage m_image;
     mutable QString m_svg; // artwork not rendered yet
     bool m_clickable = false;
+    QKeySequence m_keys;
+    QPointer<QWidget> m_focusRing; // drawn around the picture, not over it
 };

@@ -1,5 +1,6 @@
 #include "ui/statushints.h"
 
+#include "ui/accessibility.h"
 #include "ui/eventhook.h"
 
 #include <QLabel>
@@ -10,6 +11,7 @@ StatusHints::StatusHints(QLabel *panInfo, const QString &initialText)
     , m_panInfo(panInfo)
     , m_ready(initialText)
 {
+    Accessibility::statusLine(panInfo);
     show(initialText);
 }
 
@@ -19,8 +21,18 @@ void StatusHints::show(const QString &text)
     m_panInfo->adjustSize();
 }
 
+void StatusHints::report(const QString &text)
+{
+    Accessibility::announce(m_panInfo, text);
+    m_panInfo->adjustSize();
+}
+
 void StatusHints::addHint(QWidget *command, const QString &hint)
 {
+    // The hint describes the command to a screen reader, as the line does
+    // to the mouse.
+    if (command->accessibleDescription().isEmpty())
+        command->setAccessibleDescription(hint);
     command->setMouseTracking(true);
     command->setToolTip(hint);
     new EventHook(command, [this, hint](QEvent *event) {

@@ -20,6 +20,8 @@ public:
     void addClearer(QWidget *background);
 
     void show(const QString &text);
+    // A result or a failure: shown, and read out by a screen reader.
+    void report(const QString &text);
     // The text the line starts with, for a window shown again.
     void showReady() { show(m_ready); }
 

@@ -28,10 +28,13 @@
 #include "search/frmdaricontattare.h"
 #include "statistics/frmstatistiche.h"
 #include "search/frmtrovacandidati.h"
+#include "support/spoken.h"
 #include "support/testfolder.h"
 #include "support/windowtest.h"
 #include "ui/picturebox.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -41,6 +44,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -117,7 +122,12 @@ void checkChain(QWidget *window, const QStringList &chain, const QStringList &fi
     // cut off).
     for (const QString &name : commands) {
         QWidget *command = window->findChild<QWidget *>(name);
-        QObject::disconnect(command, nullptr, nullptr, nullptr);
+        // Only its clicks: other connections (the accessibility cache's
+        // among them) stay.
+        if (auto *button = qobject_cast<QAbstractButton *>(command))
+            QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
+        else
+            QObject::disconnect(command, SIGNAL(clicked()), nullptr, nullptr);
         QSignalSpy started(command, SIGNAL(clicked()));
         command->setFocus();
         QTest::keyClick(command, Qt::Key_Space);
@@ -130,6 +140,98 @@ void checkChain(QWidget *window, const QStringList &chain, const QStringList &fi
                     fromFirst.end());
         QCOMPARE(fromFirst.mid(0, fieldsInOrder.size()), fieldsInOrder);
     }
+}
+
+// What a screen reader says of each control the walk reached: a role that
+// says what it is and a name, none said twice in one window; a grid or a list
+// gives its headings and cells.
+QStringList unheard(QWidget *window, const QStringList &chain)
+{
+    static const QList<QAccessible::Role> anonymous = {QAccessible::NoRole, QAccessible::Client, QAccessible::Pane,
+                                                       QAccessible::Grouping, QAccessible::Graphic};
+    QStringList problems;
+    QHash<QString, QString> heard; // name -> control
+    for (const QString &objectName : chain) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(window->findChild<QWidget *>(objectName));
+        if (!a || anonymous.contains(a->role())) {
+            problems << objectName + QStringLiteral(": no role");
+            continue;
+        }
+        const QString name = spokenName(window->findChild<QWidget *>(objectName));
+        if (name.isEmpty())
+            problems << objectName + QStringLiteral(": no name");
+        else if (heard.contains(name))
+            problems << QStringLiteral("%1 and %2: both \"%3\"").arg(heard[name], objectName, name);
+        heard.insert(name, objectName);
+        if (QAccessibleTableInterface *table = a->tableInterface()) {
+            for (int c = 0; c < table->columnCount(); ++c)
+                if (table->columnDescription(c).isEmpty() && table->columnCount() > 1)
+                    problems << objectName + QStringLiteral(": column %1 has no heading").arg(c);
+            if (table->rowCount() > 0 && !table->cellAt(0, 0))
+                problems << objectName + QStringLiteral(": no cells");
+        }
+    }
+    return problems;
+}
+
+double luminance(QRgb rgb)
+{
+    const auto channel = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The focus mark of each command the walk reached, as the window shows it:
+// across the middle of each side of the command, within a few pixels of its
+// edge, at least two pixels in a row whose colour stands 3:1 from what the
+// same pixels show without the focus.
+QStringList faintMarks(QWidget *window, const QStringList &chain)
+{
+    QStringList problems;
+    for (const QString &objectName : chain) {
+        auto *command = window->findChild<QWidget *>(objectName);
+        if (!isCommand(command))
+            continue;
+        if (QApplication::focusWidget())
+            QApplication::focusWidget()->clearFocus();
+        const QImage before = window->grab().toImage();
+        command->setFocus();
+        const QImage after = window->grab().toImage();
+        const qreal scale = after.devicePixelRatio();
+        const QRect r(command->mapTo(window, QPoint(0, 0)), command->size());
+        if (!window->rect().contains(r.adjusted(-6, -6, 6, 6))) {
+            problems << objectName + QStringLiteral(": out of sight");
+            continue;
+        }
+        struct Side { QPoint from; QPoint step; const char *name; };
+        const Side sides[] = {
+            {{r.center().x(), r.top() - 6}, {0, 1}, "top"},
+            {{r.center().x(), r.bottom() + 6}, {0, -1}, "bottom"},
+            {{r.left() - 6, r.center().y()}, {1, 0}, "left"},
+            {{r.right() + 6, r.center().y()}, {-1, 0}, "right"},
+        };
+        for (const Side &side : sides) {
+            int run = 0, best = 0;
+            for (int i = 0; i <= 12; ++i) {
+                const QPoint at = (side.from + side.step * i) * scale;
+                const bool marked = after.rect().contains(at)
+                    && contrast(after.pixel(at), before.pixel(at)) >= 3.0;
+                run = marked ? run + 1 : 0;
+                best = std::max(best, run);
+            }
+            if (best < 2 * scale)
+                problems << QStringLiteral("%1: faint focus mark on the %2 side").arg(objectName, QLatin1String(side.name));
+        }
+    }
+    return problems;
 }
 
 QStringList names(std::initializer_list<const char *> list)
@@ -235,7 +337,13 @@ void TestKeyboard::persistentWindowsByTab()
     // A window of its own, whose commands can be cut off from their work.
     std::unique_ptr<PersistentWindow> window(make());
     window->present();
-    checkChain(window.get(), walkWithTab(window.get()), fields);
+    // The test screen is smaller than the work windows' design.
+    window->showNormal();
+    window->resize(1024, 740);
+    const QStringList chain = walkWithTab(window.get());
+    checkChain(window.get(), chain, fields);
+    const QStringList problems = unheard(window.get(), chain) + faintMarks(window.get(), chain);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
 void TestKeyboard::dialogsByTab_data()
@@ -308,7 +416,10 @@ void TestKeyboard::dialogsByTab()
     bool walked = false;
     Modal::setHandlerForTesting([&](QDialog *shown) {
         walked = true;
-        checkChain(shown, walkWithTab(shown), fields);
+        const QStringList chain = walkWithTab(shown);
+        checkChain(shown, chain, fields);
+        const QStringList problems = unheard(shown, chain) + faintMarks(shown, chain);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
         // Enter in a field, list or grid belongs to it: no button takes it,
         // unless the window is a form that Enter confirms.
         for (QWidget *w : shown->findChildren<QWidget *>()) {

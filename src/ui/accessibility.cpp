@@ -1,0 +1,164 @@
+#include "ui/accessibility.h"
+
+#include "ui/picturebox.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeySequence>
+#include <QLabel>
+#include <QRegularExpression>
+
+namespace {
+
+const char *const StatusLineProperty = "quorvelStatusLine";
+
+// The first sentence of a tooltip, without the keys named after it:
+// "Salva la scheda corrente. (Ctrl+S)" says "Salva la scheda corrente".
+QString firstSentence(QString text)
+{
+    text = text.simplified();
+    text.remove(QRegularExpression(QStringLiteral("\\s*\\([^()]*\\)$")));
+    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[.!?](\\s|$)")));
+    if (end >= 0)
+        text.truncate(end);
+    return text;
+}
+
+// A command picture is a button; any other picture is a picture.
+class PictureAccessible : public QAccessibleWidget
+{
+public:
+    explicit PictureAccessible(PictureBox *box)
+        : QAccessibleWidget(box, box->isClickable() ? QAccessible::Button : QAccessible::Graphic)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        return box() && box()->isClickable() ? QAccessible::Button : QAccessible::Graphic;
+    }
+
+    // Asked also while the picture is being destroyed.
+    QString text(QAccessible::Text t) const override
+    {
+        if (!box())
+            return QString();
+        switch (t) {
+        case QAccessible::Name:
+            if (!box()->accessibleName().isEmpty())
+                return box()->accessibleName();
+            return firstSentence(box()->toolTip());
+        case QAccessible::Description:
+            return box()->accessibleDescription();
+        case QAccessible::Accelerator:
+            return box()->keys().toString(QKeySequence::NativeText);
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (box() && box()->isClickable())
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && box() && box()->isClickable() && box()->isEnabled())
+            emit box()->clicked();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+    QStringList keyBindingsForAction(const QString &action) const override
+    {
+        if (action == pressAction() && box() && !box()->keys().isEmpty())
+            return {box()->keys().toString(QKeySequence::NativeText)};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+private:
+    PictureBox *box() const { return qobject_cast<PictureBox *>(object()); }
+};
+
+// A status line speaks up as a notification does when its text is new.
+class StatusLineAccessible : public QAccessibleWidget
+{
+public:
+    explicit StatusLineAccessible(QLabel *line)
+        : QAccessibleWidget(line, QAccessible::Notification)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *line = qobject_cast<QLabel *>(object());
+        if (t == QAccessible::Name && line && line->accessibleName().isEmpty())
+            return line->text().simplified();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *factory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("PictureBox"))
+        return new PictureAccessible(static_cast<PictureBox *>(object));
+    if (className == QLatin1String("QLabel") && object->property(StatusLineProperty).toBool())
+        return new StatusLineAccessible(static_cast<QLabel *>(object));
+    // The program's windows are plain widgets, which Qt would describe as
+    // an anonymous part of the screen.
+    if (className == QLatin1String("PersistentWindow"))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
+namespace Accessibility {
+
+void install()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(factory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+QString nameFromLabel(const QString &text)
+{
+    QString name = text.simplified();
+    while (name.endsWith(u':'))
+        name.chop(1);
+    return name.trimmed();
+}
+
+void labelled(QWidget *field, QLabel *label, const QString &name)
+{
+    label->setBuddy(field);
+    field->setAccessibleName(name.isEmpty() ? nameFromLabel(label->text()) : name);
+    if (!name.isEmpty())
+        label->setAccessibleName(name);
+}
+
+void statusLine(QLabel *line)
+{
+    install();
+    line->setProperty(StatusLineProperty, true);
+}
+
+void announce(QLabel *line, const QString &text)
+{
+    line->setText(text);
+    if (text.isEmpty())
+        return;
+    // The text changed (Qt says so itself); showing it again is what makes a
+    // screen reader read a notification out.
+    QAccessibleEvent shown(line, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+} // namespace Accessibility
