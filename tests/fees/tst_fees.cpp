@@ -484,6 +484,15 @@ void TestFees::recordingFromTheWindow_data()
                                           << "Il versamento di euro 30,00 per il 2027 è stato registrato con la "
                                              "ricevuta n. 1/2026."
                                           << 1;
+    QTest::newRow("paid after today") << "2026" << "16/06/2026" << "30" << none
+                                      << "Attenzione: la data del versamento è successiva a oggi. Indicare il giorno "
+                                         "in cui la quota è stata versata."
+                                      << 0;
+    QTest::newRow("paid before the admission, declined")
+        << "2020" << "09/01/2020" << "30" << QList<bool>{false}
+        << "La data del versamento, 09/01/2020, è precedente all'ammissione del socio, 10/01/2020. Si vuole "
+           "registrare ugualmente il versamento?"
+        << 0;
 }
 
 void TestFees::recordingFromTheWindow()
@@ -509,6 +518,10 @@ void TestFees::recordingFromTheWindow()
         m_messages->answerNext(a);
     window.cmdRegistraClick();
     QCOMPARE(m_messages->texts().last(), message);
+    // A question that would record anyway has No as its default.
+    for (const auto &shown : m_messages->shown())
+        if (shown.kind == Messages::Kind::Question)
+            QVERIFY2(shown.noByDefault, qPrintable(shown.text));
     QCOMPARE(window.grid()->rowCount(), recorded);
     QCOMPARE(FeeLedger::ofMember(1)->size(), recorded);
     if (recorded)
