@@ -67,9 +67,11 @@ public:
 
     void doAction(const QString &action) override
     {
-        if (action == pressAction() && box() && box()->isClickable() && box()->isEnabled())
-            emit box()->clicked();
-        else
+        if (action == pressAction() && box() && box()->isClickable() && box()->isEnabled()) {
+            // After the answer, as Qt's own buttons do: a command that opens
+            // a dialog would keep the screen reader waiting for it.
+            QMetaObject::invokeMethod(box(), &PictureBox::clicked, Qt::QueuedConnection);
+        } else
             QAccessibleWidget::doAction(action);
     }
 

@@ -97,9 +97,10 @@ void TestAccessibility::commandPictureIsAButton()
     QCOMPARE(actions->actionNames().value(0), QAccessibleActionInterface::pressAction());
     QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()), QStringList{"Ctrl+S"});
     actions->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(clicks.count(), 1);
+    QTRY_COMPARE(clicks.count(), 1);
     command->setEnabled(false);
     actions->doAction(QAccessibleActionInterface::pressAction());
+    QTest::qWait(20);
     QCOMPARE(clicks.count(), 1);
     QVERIFY(a->state().disabled);
 

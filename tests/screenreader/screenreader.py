@@ -1,0 +1,194 @@
+#!/usr/bin/python3
+# Reads the program as a screen reader does, through the system's
+# accessibility bus: the password window, a message box, the launcher, the
+# backups window's status and the member card. Each control a user reaches
+# must have a name; the commands must be buttons that can be pressed; a
+# message box must be an alert holding its text, and a result on a status
+# line must be announced as a notification that shows.
+#
+#   screenreader.py   (the program already running on this display and bus)
+
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+APP = "Quorvel con Vori"
+events = []
+
+
+def fail(text):
+    print("FAIL: " + text, flush=True)
+    sys.exit(1)
+
+
+def pump(seconds=0.3):
+    # Lets the bus deliver what the program said meanwhile.
+    context = GLib.MainContext.default()
+    end = time.time() + seconds
+    while time.time() < end:
+        while context.iteration(False):
+            pass
+        time.sleep(0.02)
+
+
+def wait(find, what, timeout=30):
+    end = time.time() + timeout
+    while time.time() < end:
+        found = find()
+        if found:
+            return found
+        pump()
+    fail("non compare: " + what)
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.name == APP:
+            return app
+    return None
+
+
+def walk(node, depth=0):
+    if node is None or depth > 30:
+        return
+    yield node
+    for child in node:
+        yield from walk(child, depth + 1)
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def find(root, role, name=None):
+    for node in walk(root):
+        try:
+            if node.getRoleName() == role and (name is None or node.name == name) and showing(node):
+                return node
+        except Exception:
+            continue
+    return None
+
+
+def window(title):
+    app = application()
+    if app is None:
+        return None
+    for w in app:
+        # A message box bears the program's name too: not a window of its own.
+        if w is not None and w.name.strip() == title and showing(w) and w.getRoleName() != "alert":
+            return w
+    return None
+
+
+def press(node):
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i).lower() == "press":
+            action.doAction(i)
+            return
+    fail("%s '%s' non si può premere" % (node.getRoleName(), node.name))
+
+
+def unnamed(root):
+    # Every control a keyboard user reaches says what it is.
+    missing = []
+    for node in walk(root):
+        try:
+            state = node.getState()
+            if state.contains(pyatspi.STATE_FOCUSABLE) and state.contains(pyatspi.STATE_SHOWING):
+                name = node.name
+                if node.getRoleName() == "combo box":
+                    labels = [r for r in node.getRelationSet() if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
+                    name = labels[0].getTarget(0).name if labels else ""
+                if not name.strip():
+                    missing.append(node.getRoleName())
+        except Exception:
+            continue
+    return missing
+
+
+def expect_names(root, role, names, where):
+    for name in names:
+        if find(root, role, name) is None:
+            heard = ["%s '%s'" % (n.getRoleName(), n.name) for n in walk(root) if n.getRoleName() == role]
+            fail("%s: manca %s '%s' (ci sono: %s)" % (where, role, name, ", ".join(heard)))
+
+
+def on_event(event):
+    try:
+        events.append((event.type, event.source.getRoleName(), event.source.name))
+    except Exception:
+        pass
+
+
+pyatspi.Registry.registerEventListener(on_event, "object:state-changed:showing", "window:activate")
+
+# Password window: the field is named, a wrong password is an alert.
+login = wait(lambda: window("Quorvel con Vori - Accesso"), "la finestra della password")
+field = wait(lambda: find(login, "password text"), "il campo della password")
+if field.name != "Password":
+    fail("il campo della password si chiama '%s'" % field.name)
+field.queryEditableText().setTextContents("sbagliata")
+press(find(login, "push button", "OK"))
+alert = wait(lambda: find(application(), "alert"), "il messaggio di password errata")
+said = " ".join(node.name for node in walk(alert))
+if "password errata" not in said:
+    fail("il messaggio non dice il suo testo: " + said)
+pump(1)
+if not any(kind.startswith("window:activate") and role == "alert" for kind, role, _ in events):
+    fail("il messaggio non si è annunciato: %s" % events)
+press(find(alert, "push button", "OK"))
+wait(lambda: find(application(), "alert") is None, "la chiusura del messaggio")
+
+field = wait(lambda: find(window("Quorvel con Vori - Accesso"), "password text"), "il campo della password")
+field.queryEditableText().setTextContents("lucernaoctavia")
+press(find(window("Quorvel con Vori - Accesso"), "push button", "OK"))
+
+# Launcher: the tiles and the small commands are named buttons.
+launcher = wait(lambda: window("Quorvel con Vori"), "la finestra di avvio")
+expect_names(launcher, "push button",
+             ["Archivio soci", "Crea nuovo Quorvel", "Apri Quorvel esistente", "Copie di sicurezza", "Guida",
+              "Informazioni sul programma", "Esci dal programma"], "avvio")
+missing = unnamed(launcher)
+if missing:
+    fail("avvio: senza nome: %s" % missing)
+
+# Backups: the status line's result is announced as a notification.
+events.clear()
+press(find(launcher, "push button", "Copie di sicurezza"))
+backups = wait(lambda: window("Copie di sicurezza"), "la finestra delle copie di sicurezza")
+status = wait(lambda: find(backups, "notification"), "la riga di stato delle copie")
+if status.name != "Nessuna copia di sicurezza presente.":
+    fail("la riga di stato dice '%s'" % status.name)
+pump(1)
+if not any(kind.startswith("object:state-changed:showing") and role == "notification" for kind, role, _ in events):
+    fail("la riga di stato non si è annunciata: %s" % events)
+missing = unnamed(backups)
+if missing:
+    fail("copie di sicurezza: senza nome: %s" % missing)
+press(find(backups, "push button", "Chiudi"))
+
+# Member card: its fields and commands as a screen reader says them.
+press(wait(lambda: find(window("Quorvel con Vori"), "push button", "Archivio soci"), "il pulsante Archivio soci"))
+card = wait(lambda: find(application(), "text", "Cognome e nome") and
+            find(application(), "text", "Cognome e nome").parent.parent, "la scheda del socio")
+expect_names(card, "text", ["Cognome e nome", "Data nascita", "Codice fiscale", "Data ammissione", "Note"], "scheda")
+expect_names(card, "check box", ["Da ricontattare"], "scheda")
+save = find(card, "push button", "Salva la scheda in archivio")
+if save is None:
+    fail("scheda: manca il pulsante Salva")
+if save.description != "Salva la scheda in archivio.":
+    fail("scheda: il pulsante Salva è descritto come '%s'" % save.description)
+action = save.queryAction()
+keys = [action.getKeyBinding(i) for i in range(action.nActions)]
+if "Ctrl+S" not in keys:
+    fail("scheda: il pulsante Salva non dice i suoi tasti: %s" % keys)
+missing = unnamed(card)
+if missing:
+    fail("scheda: senza nome: %s" % missing)
+
+print("ok: la password, il messaggio, l'avvio, le copie di sicurezza e la scheda si leggono per nome", flush=True)
