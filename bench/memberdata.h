@@ -9,6 +9,7 @@
 #include "support/realisticmembers.h"
 
 #include <QElapsedTimer>
+#include <QDateTime>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -140,6 +141,11 @@ struct Archive
         , runs(argc > 2 ? std::atoi(argv[2]) : 7)
         , path(archiveIn(dir.path(), members))
     {
+        // As a register is searched: last changed a while ago, not a moment
+        // before.
+        QFile file(path);
+        if (file.open(QIODevice::ReadWrite))
+            file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
         std::printf("archive: %d realistic members, %.0f MB, %d runs\n", members, QFile(path).size() / 1e6, runs);
     }
 

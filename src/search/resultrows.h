@@ -63,6 +63,10 @@ public:
     void push_back(const ResultRow &row);
     // The row of a member read from the archive.
     void appendRecord(const char *record, qint64 index);
+    // A row whose text lies elsewhere, in memory that `holdOn` keeps alive
+    // for as long as these rows live.
+    void appendView(QByteArrayView text, qint64 index) { m_entries.push_back({text.data(), text.size(), index}); }
+    void holdOn(std::shared_ptr<const void> owner) { m_held.push_back(std::move(owner)); }
 
     struct Entry
     {
@@ -70,6 +74,13 @@ public:
         qint64 size;
         qint64 index;
     };
+    // Rows whose texts lie in memory that `owner` keeps alive.
+    ResultRows(std::vector<Entry> views, std::shared_ptr<const void> owner)
+        : m_entries(std::move(views))
+    {
+        m_held.push_back(std::move(owner));
+    }
+    ResultRows() = default;
 
 private:
     friend void ResultRowFormat::sort(ResultRows &rows);
@@ -84,6 +95,7 @@ private:
     char *m_free = nullptr;
     char *m_end = nullptr;
     std::vector<Entry> m_entries;
+    std::vector<std::shared_ptr<const void>> m_held;
 };
 
 namespace ResultRowFormat {
@@ -92,6 +104,10 @@ namespace ResultRowFormat {
 // to 16, "  Qualifica: " and role to 24, "  Note: " and the whole notes; each
 // field trimmed first, then padded with blanks or cut.
 QString build(const char *record);
+// The longest row, and the row of `record` written at `out` in Windows-1252;
+// returns the end of what it wrote.
+inline constexpr qsizetype LongestRow = 30 + 7 + 16 + 7 + 16 + 13 + 24 + 8 + 250;
+char *write(char *out, const char *record);
 
 // Sorted by text, letters a-z compared as A-Z and everything else by code;
 // rows that compare equal keep the order of their records.

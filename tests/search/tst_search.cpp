@@ -7,6 +7,7 @@
 #include "search/frmtrovacandidati.h"
 #include "search/quickfind.h"
 #include "search/resultpage.h"
+#include "search/membercolumns.h"
 #include "search/resultrows.h"
 #include "support/filecapabilities.h"
 #include "support/realisticmembers.h"
@@ -18,13 +19,17 @@
 #include "../members/cardwindow.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QListView>
 #include <QScrollBar>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+
+#include <cstdio>
 
 using Messages::Kind;
 
@@ -84,6 +89,69 @@ void doubleClick(QListView *list, int row)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
+// Filters by the number of their field.
+using Filters = QList<QPair<int, QString>>;
+
+// What a search must give, found the plain way: every record read and
+// decoded, each active filter looked for in its field without regard to case,
+// the rows sorted by their text (a-z as A-Z) and then by record.
+QList<QPair<QString, qint64>> scanned(const SearchFilters &filters, bool recontact = false)
+{
+    using S = TSchedaAnagrafica;
+    QList<QPair<QString, qint64>> rows;
+    MemberArchive().forEach([&](qint64 index, const char *record) {
+        if (recontact && S::field(record, S::fRicontatta) == S::RicontattaNo)
+            return true;
+        for (size_t i = 0; i < filters.size(); ++i)
+            if (!Blanks::isBlank(filters[i])
+                && !S::field(record, SearchFields[i]).contains(filters[i].toLower(), Qt::CaseInsensitive))
+                return true;
+        rows.append({ResultRowFormat::build(record), index});
+        return true;
+    });
+    const auto key = [](const QString &text) {
+        QString k = text;
+        for (QChar &c : k)
+            if (c >= u'a' && c <= u'z')
+                c = QChar(c.unicode() - (u'a' - u'A'));
+        return k;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const auto &a, const auto &b) {
+        const int c = key(a.first).compare(key(b.first));
+        return c != 0 ? c < 0 : a.second < b.second;
+    });
+    return rows;
+}
+
+QList<QPair<QString, qint64>> listed(const ResultRows &rows)
+{
+    QList<QPair<QString, qint64>> list;
+    for (const ResultRow &r : rows)
+        list.append({r.text, r.index});
+    return list;
+}
+
+// The archive's time of change moved, as if it had last been written then.
+void setChanged(const QString &path, const QDateTime &when)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+// A realistic register, with members whose letters fold in unusual ways.
+void writeRegister(int members)
+{
+    MemberArchive archive;
+    QVERIFY(archive.append(members, [](qint64 i) { return RealisticMembers::member(i); }));
+    for (const char *name : {"Šimić Ivo", "ŠIMIĆ IVA", "Caffè µ Ÿves", "Œuvre Ÿvonne", "Strauß Jörg"}) {
+        TSchedaAnagrafica s = RealisticMembers::member(7);
+        s.Candidato = QString::fromUtf8(name);
+        s.Note = QString::fromUtf8("nota µ ß");
+        QVERIFY(archive.append(s));
+    }
+}
+
 } // namespace
 
 class TestSearch : public QObject
@@ -113,6 +181,10 @@ private slots:
     void doubleClickAwayFromTheRows();
     void printSummaryFromTheSearch();
     void recontactSummary();
+    void heldFieldsGiveWhatAScanGives_data();
+    void heldFieldsGiveWhatAScanGives();
+    void heldFieldsFollowTheArchive_data();
+    void heldFieldsFollowTheArchive();
     void recontactDoubleClickLoadsTheClickedRow();
 
 private:
@@ -611,6 +683,107 @@ void TestSearch::recontactDoubleClickLoadsTheClickedRow()
     card.click(QStringLiteral("cmdScadute"));
     QCOMPARE(card.position(), QStringLiteral("1"));
     QCOMPARE(card.edit(QStringLiteral("txtDataNasc"))->text(), QStringLiteral("01/01/1960"));
+}
+
+
+void TestSearch::heldFieldsGiveWhatAScanGives_data()
+{
+    using F = Filters;
+    QTest::addColumn<F>("filters");
+    QTest::newRow("no filter") << F{};
+    QTest::newRow("name") << F{{0, "ma"}};
+    QTest::newRow("three filters") << F{{0, "ma"}, {1, "/196"}, {5, "socio"}};
+    QTest::newRow("capitals and accents") << F{{0, "ROSSI"}, {9, "È"}};
+    QTest::newRow("a letter the archive cannot hold") << F{{0, "ł"}};
+    QTest::newRow("a Greek mu finds the micro sign") << F{{0, "Μ"}};
+    QTest::newRow("S with caron, either case") << F{{0, "šimić"}};
+    QTest::newRow("Y with diaeresis") << F{{0, "ÿ"}};
+    QTest::newRow("ligature") << F{{0, "œu"}};
+    QTest::newRow("sharp s") << F{{9, "SS"}};
+    QTest::newRow("longer than any field") << F{{1, "01/01/1960 e poi ancora"}};
+}
+
+void TestSearch::heldFieldsGiveWhatAScanGives()
+{
+    // Searches through the fields held in memory give the rows, in the order,
+    // that a plain scan of the file gives; the second time from memory.
+    QFETCH(Filters, filters);
+    TestFolder folder;
+    writeRegister(3000);
+    setChanged(folder.file(MemberArchive::FileName), QDateTime::currentDateTime().addSecs(-3600));
+    SearchFilters f;
+    for (const auto &[field, text] : filters)
+        f[size_t(field)] = text;
+    const auto expected = scanned(f);
+    for (int time = 0; time < 2; ++time) {
+        const auto rows = MemberSearch::find(f);
+        QVERIFY(rows);
+        QCOMPARE(listed(*rows), expected);
+        QVERIFY(!MemberColumns::current()->uncertain());
+    }
+    QCOMPARE(listed(MemberSearch::toRecontact()), scanned({}, true));
+}
+
+void TestSearch::heldFieldsFollowTheArchive_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("another copy overwrites a member") << "overwrite";
+    QTest::newRow("an import appends members") << "append";
+    QTest::newRow("a restore puts another file of the same size and time") << "restore";
+    QTest::newRow("a write too close to the search for the time to tell") << "coarse time";
+}
+
+void TestSearch::heldFieldsFollowTheArchive()
+{
+    QFETCH(QString, change);
+    TestFolder folder;
+    writeRegister(500);
+    const QString path = folder.file(MemberArchive::FileName);
+    // Times to the millisecond, which the file keeps exactly.
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    const QDateTime recent = QDateTime::currentDateTime();
+    const bool coarse = change == QLatin1String("coarse time");
+    setChanged(path, coarse ? recent : hourAgo);
+    SearchFilters rossi;
+    rossi[0] = QStringLiteral("rossi");
+    QCOMPARE(listed(*MemberSearch::find(rossi)), scanned(rossi));
+    QCOMPARE(MemberColumns::current()->uncertain(), coarse);
+
+    // A member no longer a Rossi, and a new Rossi at the top of the list.
+    const qint64 target = scanned(rossi).value(0).second;
+    TSchedaAnagrafica renamed = *MemberArchive().read(target);
+    renamed.Candidato = QStringLiteral("Aaron Rossi");
+    if (change == QLatin1String("overwrite")) {
+        // As another copy writes: straight into the file, same size.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(target * TSchedaAnagrafica::RecordSize));
+        QVERIFY(file.write(renamed.toBytes()) == TSchedaAnagrafica::RecordSize);
+    } else if (change == QLatin1String("append")) {
+        QVERIFY(MemberArchive().append(renamed));
+    } else if (change == QLatin1String("restore")) {
+        // Another file laid in its place by renaming, with the same size and
+        // time of change as the archive it replaces.
+        QByteArray bytes = folder.read(MemberArchive::FileName);
+        bytes.replace(target * TSchedaAnagrafica::RecordSize, TSchedaAnagrafica::RecordSize, renamed.toBytes());
+        folder.write(QStringLiteral("ripristino.tmp"), bytes);
+        setChanged(folder.file(QStringLiteral("ripristino.tmp")), hourAgo);
+        QVERIFY(std::rename(QFile::encodeName(folder.file(QStringLiteral("ripristino.tmp"))).constData(),
+                            QFile::encodeName(path).constData()) == 0);
+        QCOMPARE(QFileInfo(path).lastModified(), hourAgo);
+    } else {
+        // A file system that counts time coarsely: the write leaves the time
+        // of change, and the size, as they were.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(target * TSchedaAnagrafica::RecordSize));
+        QVERIFY(file.write(renamed.toBytes()) == TSchedaAnagrafica::RecordSize);
+        file.close();
+        setChanged(path, recent);
+    }
+    const auto expected = scanned(rossi);
+    QCOMPARE(expected.value(0).first.left(11), QStringLiteral("Aaron Rossi"));
+    QCOMPARE(listed(*MemberSearch::find(rossi)), expected);
 }
 
 QTEST_MAIN(TestSearch)
