@@ -1,7 +1,7 @@
 // Times the member search and the members-to-recontact summary over a large
-// archive of realistic members, each beside reading the same file
-// sequentially in the same run and, when built with SQLite, beside the same
-// query over the same rows held in an SQLite table in memory.
+// archive of realistic members, each beside the same query over the same rows
+// held in an SQLite table in memory, in the same run; the first search after
+// start-up (nothing of the archive held yet) beside the later ones.
 //
 //   bench_search [members] [runs]   (default 100000 members, 7 runs)
 //
@@ -12,6 +12,7 @@
 #include "members/memberarchive.h"
 #include "search/frmdaricontattare.h"
 #include "search/frmtrovacandidati.h"
+#include "search/membercolumns.h"
 #include "search/quickfind.h"
 #include "search/resultpage.h"
 #include "search/resultrows.h"
@@ -25,9 +26,7 @@
 
 #include <cstdio>
 
-#ifdef QUORVEL_BENCH_SQLITE
 #include <sqlite3.h>
-#endif
 
 namespace {
 
@@ -73,7 +72,6 @@ double recontactWindow(size_t &rows)
     return ms;
 }
 
-#ifdef QUORVEL_BENCH_SQLITE
 // The rows of the archive in an SQLite table in memory: the fields the
 // search tests and the text of its row, ordered as the list orders them.
 class SqliteRows
@@ -132,7 +130,6 @@ private:
 
     sqlite3 *m_db = nullptr;
 };
-#endif
 
 struct Figure
 {
@@ -158,16 +155,31 @@ int main(int argc, char **argv)
     const int runs = archive.runs;
     const QString &path = archive.path;
 
-    BenchData::Series read, peak, windowPeak;
+    BenchData::Series read, peak, windowPeak, firstPeak, wholePeak;
     Figure windowAll{"window: search, no filter", {}};
     Figure windowThree{"window: search, three filters", {}};
     Figure windowRecontact{"window: recontact summary", {}};
+    Figure firstAll{"first search after start, no filter", {}};
+    Figure firstThree{"first search after start, 3 filters", {}};
+    Figure firstRecontact{"first recontact summary after start", {}};
     Figure rowsAll{"rows: search, no filter", {}};
     Figure rowsThree{"rows: search, three filters", {}};
     Figure rowsRecontact{"rows: recontact summary", {}};
     Figure quickFind{"quick find through every row", {}};
     for (int run = 0; run < runs; ++run) {
         read.add(BenchData::readSequentially(path));
+        // As at start-up: nothing of the archive held yet.
+        MemberColumns::forget();
+        const long beforeFirst = BenchData::resetPeak();
+        firstAll.ms.add(searchWindow(SearchFilters(), firstAll.rows));
+        firstPeak.add(double(BenchData::peakResidentMegabytes() - beforeFirst));
+        if (run == 0) // the program's first search after its start
+            wholePeak.add(double(BenchData::peakResidentMegabytes()));
+        MemberColumns::forget();
+        firstThree.ms.add(searchWindow(threeFilters(), firstThree.rows));
+        MemberColumns::forget();
+        firstRecontact.ms.add(recontactWindow(firstRecontact.rows));
+
         const long beforeWindow = BenchData::resetPeak();
         windowAll.ms.add(searchWindow(SearchFilters(), windowAll.rows));
         windowPeak.add(double(BenchData::peakResidentMegabytes() - beforeWindow));
@@ -184,34 +196,45 @@ int main(int argc, char **argv)
         quickFind.ms.add(timed([&] { QuickFind().next(all, 0, QStringLiteral("nessuno così")); }));
         quickFind.rows = all.size();
     }
-    std::printf("  %-34s %8s        min %6.1f ms           median %6.1f ms\n", "raw sequential read", "", read.min(),
-                read.median());
-    for (const Figure *f : {&rowsAll, &rowsThree, &rowsRecontact, &windowAll, &windowThree, &windowRecontact, &quickFind})
-        print(*f, read);
-    const auto max = [](const BenchData::Series &s) { return *std::max_element(s.values.begin(), s.values.end()); };
-    std::printf("  peak memory of a search without filter, above the program's before it: rows min %.0f MB, max %.0f "
-                "MB; window, list shown, min %.0f MB, max %.0f MB\n",
-                peak.min(), max(peak), windowPeak.min(), max(windowPeak));
 
-#ifdef QUORVEL_BENCH_SQLITE
     SqliteRows sqlite;
     Figure sqlAll{"SQLite: no filter", {}};
     Figure sqlThree{"SQLite: three filters", {}};
     Figure sqlRecontact{"SQLite: recontact", {}};
-    BenchData::Series readAgain;
     for (int run = 0; run < runs; ++run) {
-        readAgain.add(BenchData::readSequentially(path));
         sqlAll.ms.add(sqlite.query("", sqlAll.rows));
         sqlThree.ms.add(sqlite.query("WHERE candidato LIKE '%ma%' AND datanasc LIKE '%/196%' "
                                      "AND settore LIKE '%socio%'",
                                      sqlThree.rows));
         sqlRecontact.ms.add(sqlite.query("WHERE ricontatta <> 'No'", sqlRecontact.rows));
     }
-    std::printf("same rows in an SQLite table in memory (one thread), beside the raw read of its runs "
-                "(min %.1f ms, median %.1f ms):\n",
-                readAgain.min(), readAgain.median());
+
+    std::printf("beside the same rows in an SQLite table in memory (LIKE, without regard to case, sorted):\n");
+    std::printf("  %-38s %8s   %-22s %-22s %s\n", "", "rows", "min (x SQLite)", "median (x SQLite)", "goal");
+    const auto beside = [](const Figure &f, const Figure &base, const char *goal) {
+        std::printf("  %-38s %8zu   %6.1f ms (%5.2fx)     %6.1f ms (%5.2fx)     %s\n", f.name, f.rows, f.ms.min(),
+                    f.ms.min() / base.ms.min(), f.ms.median(), f.ms.median() / base.ms.median(), goal);
+    };
     for (const Figure *f : {&sqlAll, &sqlThree, &sqlRecontact})
-        print(*f, readAgain);
-#endif
+        beside(*f, *f, "");
+    beside(windowAll, sqlAll, "at most 0.25x");
+    beside(windowRecontact, sqlRecontact, "at most 0.25x");
+    beside(windowThree, sqlThree, "at most 1.0x");
+    beside(firstAll, sqlAll, "(first search)");
+    beside(firstThree, sqlThree, "(first search)");
+    beside(firstRecontact, sqlRecontact, "(first search)");
+    beside(rowsAll, sqlAll, "(rows alone)");
+    beside(rowsThree, sqlThree, "(rows alone)");
+    beside(rowsRecontact, sqlRecontact, "(rows alone)");
+    std::printf("beside the raw sequential read of the archive (min %.1f ms, median %.1f ms):\n", read.min(),
+                read.median());
+    print(quickFind, read);
+    const auto max = [](const BenchData::Series &s) { return *std::max_element(s.values.begin(), s.values.end()); };
+    std::printf("  peak memory of a search without filter, above the program's before it: rows min %.0f MB, max %.0f "
+                "MB; window, list shown, min %.0f MB, max %.0f MB; the first after start, with the archive read into "
+                "memory, min %.0f MB, max %.0f MB; the whole program at its highest then, max %.0f MB (goal: at most "
+                "80 MB)\n",
+                peak.min(), max(peak), windowPeak.min(), max(windowPeak), firstPeak.min(), max(firstPeak),
+                max(wholePeak));
     return 0;
 }

@@ -17,10 +17,11 @@ using S = TSchedaAnagrafica;
 
 namespace {
 
-// The fields held, in the order they follow the row.
-constexpr std::array<S::FieldId, 11> kColumns = {S::fCandidato, S::fDataNasc, S::fCittadinanza, S::fLuogoNasc,
+// The fields held, in the order they follow the row. The notes end the row
+// whole, and are read there.
+constexpr std::array<S::FieldId, 10> kColumns = {S::fCandidato, S::fDataNasc, S::fCittadinanza, S::fLuogoNasc,
                                                  S::fCodFisc,   S::fSettore,  S::fLingue,       S::fPatente,
-                                                 S::fCel,       S::fNote,     S::fRicontatta};
+                                                 S::fCel,       S::fRicontatta};
 
 // A write within this many seconds of the scan may leave the time of change
 // as it was on a file system that counts time coarsely (two seconds on some
@@ -107,20 +108,19 @@ QByteArrayView MemberColumns::row(size_t index) const
 
 QByteArrayView MemberColumns::field(size_t index, S::FieldId id) const
 {
+    const QByteArrayView rowBytes = row(index);
+    if (id == S::fNote)
+        return rowBytes.sliced(qMin(rowBytes.size(), ResultRowFormat::NotesFrom));
     const int column = columnOf(id);
     Q_ASSERT(column >= 0);
-    const QByteArrayView rowBytes = row(index);
     const char *at = rowBytes.data() + rowBytes.size();
     for (int c = 0; c < column; ++c)
         at += 1 + quint8(*at);
     return {at + 1, quint8(*at)};
 }
 
-std::shared_ptr<const MemberColumns> MemberColumns::read(const QString &path)
+bool MemberColumns::scan()
 {
-    auto columns = std::make_shared<MemberColumns>();
-    // An archive not made yet reads as empty, and is looked for again.
-    const bool known = identify(path, columns->m_identity);
     Share shares[2];
     const bool ok = MemberArchive().forEachBlock(
         [&](int worker, qint64 first, const char *records, qint64 count) {
@@ -129,35 +129,41 @@ std::shared_ptr<const MemberColumns> MemberColumns::read(const QString &path)
             return true;
         },
         2);
+    // The records from the first on, as far as they go without a gap (a file
+    // cut short during the scan ends where it was cut).
+    for (Share &share : shares) {
+        for (const auto &[index, entry] : share.records) {
+            if (size_t(index) >= m_records.size())
+                m_records.resize(size_t(index) + 1, nullptr);
+            m_records[size_t(index)] = entry;
+        }
+        for (auto &chunk : share.chunks)
+            m_chunks.push_back(std::move(chunk));
+    }
+    m_records.erase(std::find(m_records.begin(), m_records.end(), nullptr), m_records.end());
+    return ok;
+}
+
+std::shared_ptr<const MemberColumns> MemberColumns::read(const QString &path)
+{
+    auto columns = std::make_shared<MemberColumns>();
+    // An archive not made yet reads as empty, and is looked for again.
+    const bool known = identify(path, columns->m_identity);
+    const bool ok = columns->scan();
     Identity after;
     if (!ok)
         return nullptr;
     const bool stillKnown = identify(path, after);
-    // The records from the first on, as far as they go without a gap (a file
-    // cut short during the scan ends where it was cut).
-    std::vector<const char *> &records = columns->m_records;
-    for (Share &share : shares) {
-        for (const auto &[index, entry] : share.records) {
-            if (size_t(index) >= records.size())
-                records.resize(size_t(index) + 1, nullptr);
-            records[size_t(index)] = entry;
-        }
-        for (auto &chunk : share.chunks)
-            columns->m_chunks.push_back(std::move(chunk));
-    }
-    records.erase(std::find(records.begin(), records.end(), nullptr), records.end());
 
     // The order of the lists, as ResultRowFormat sorts rows.
     ResultRows all;
-    for (size_t i = 0; i < records.size(); ++i)
+    for (size_t i = 0; i < columns->m_records.size(); ++i)
         all.appendView(columns->row(i), qint64(i));
     ResultRowFormat::sort(all);
-    columns->m_sorted.reserve(all.size());
-    columns->m_places.resize(all.size());
-    for (size_t i = 0; i < all.size(); ++i) {
-        columns->m_sorted.push_back({all.bytes(i).data(), all.bytes(i).size(), all.index(i)});
-        columns->m_places[size_t(all.index(i))] = quint32(i);
-    }
+    columns->m_sorted = all.takeEntries();
+    columns->m_places.resize(columns->m_sorted.size());
+    for (size_t i = 0; i < columns->m_sorted.size(); ++i)
+        columns->m_places[size_t(columns->m_sorted[i].index)] = quint32(i);
 
     // Written to while read, or so lately that a later write could leave the
     // same time of change: good for this search only.

@@ -49,6 +49,8 @@ private:
     };
     static bool identify(const QString &path, Identity &identity);
     static std::shared_ptr<const MemberColumns> read(const QString &path);
+    // Reads every record's row and fields; whether the archive could be read.
+    bool scan();
 
     std::vector<std::unique_ptr<char[]>> m_chunks;
     std::vector<const char *> m_records; // each record's row and fields, in its chunk

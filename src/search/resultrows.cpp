@@ -77,13 +77,6 @@ void ResultRows::push_back(const ResultRow &row)
     m_entries.push_back({out, text.size(), row.index});
 }
 
-void ResultRows::appendRecord(const char *record, qint64 index)
-{
-    char *out = room(ResultRowFormat::LongestRow);
-    m_free = buildInto(out, record);
-    m_entries.push_back({out, m_free - out, index});
-}
-
 namespace ResultRowFormat {
 
 QString build(const char *record)
@@ -210,17 +203,6 @@ void sort(ResultRows &rows)
     const size_t half = rows.m_entries.size() / 2;
     rows.m_entries = sortedEntries(rows.m_entries.data(), half, rows.m_entries.data() + half,
                                    rows.m_entries.size() - half);
-}
-
-void sortTogether(ResultRows &first, ResultRows &&second)
-{
-    first.m_entries = sortedEntries(first.m_entries.data(), first.m_entries.size(), second.m_entries.data(),
-                                    second.m_entries.size());
-    for (auto &chunk : second.m_chunks)
-        first.m_chunks.push_back(std::move(chunk));
-    for (auto &owner : second.m_held)
-        first.m_held.push_back(std::move(owner));
-    second = ResultRows();
 }
 
 } // namespace ResultRowFormat

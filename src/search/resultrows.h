@@ -20,7 +20,6 @@ struct ResultRow
 class ResultRows;
 namespace ResultRowFormat {
 void sort(ResultRows &rows);
-void sortTogether(ResultRows &first, ResultRows &&second);
 } // namespace ResultRowFormat
 
 // The rows of a result list. A search may list every member of a large
@@ -61,8 +60,6 @@ public:
     const_iterator end() const { return {this, size()}; }
 
     void push_back(const ResultRow &row);
-    // The row of a member read from the archive.
-    void appendRecord(const char *record, qint64 index);
     // A row whose text lies elsewhere, in memory that `holdOn` keeps alive
     // for as long as these rows live.
     void appendView(QByteArrayView text, qint64 index) { m_entries.push_back({text.data(), text.size(), index}); }
@@ -81,10 +78,11 @@ public:
         m_held.push_back(std::move(owner));
     }
     ResultRows() = default;
+    // The rows given up, the list left empty.
+    std::vector<Entry> takeEntries() { return std::move(m_entries); }
 
 private:
     friend void ResultRowFormat::sort(ResultRows &rows);
-    friend void ResultRowFormat::sortTogether(ResultRows &first, ResultRows &&second);
 
     // Room for `size` more bytes of text at the end of the last chunk.
     char *room(qsizetype size);
@@ -106,15 +104,15 @@ namespace ResultRowFormat {
 QString build(const char *record);
 // The longest row, and the row of `record` written at `out` in Windows-1252;
 // returns the end of what it wrote.
-inline constexpr qsizetype LongestRow = 30 + 7 + 16 + 7 + 16 + 13 + 24 + 8 + 250;
+// Where the notes begin in a row: they end it, whole.
+inline constexpr qsizetype NotesFrom = 30 + 7 + 16 + 7 + 16 + 13 + 24 + 8;
+inline constexpr qsizetype LongestRow = NotesFrom + 250;
 char *write(char *out, const char *record);
 
 // Sorted by text, letters a-z compared as A-Z and everything else by code;
-// rows that compare equal keep the order of their records.
+// rows that compare equal keep the order of their records. Each half of the
+// list is sorted on a thread of its own, then the two are merged.
 void sort(ResultRows &rows);
-// The rows of `second` moved to `first`, and all of them sorted as sort()
-// sorts: each list on a thread of its own, then the two merged.
-void sortTogether(ResultRows &first, ResultRows &&second);
 
 } // namespace ResultRowFormat
 
@@ -136,8 +134,8 @@ int activeFilters(const SearchFilters &filters);
 // Nothing when the archive cannot be read.
 std::optional<ResultRows> find(const SearchFilters &filters);
 
-// Every member whose call-back field holds anything but "No". Sorted. What was
-// read before a failure when the archive cannot be read to the end.
+// Every member whose call-back field holds anything but "No". Sorted. Empty
+// when the archive cannot be read.
 ResultRows toRecontact();
 
 } // namespace MemberSearch
