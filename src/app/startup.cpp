@@ -62,7 +62,6 @@ namespace Startup {
 void prepareApplication(QApplication &app)
 {
     QApplication::setApplicationName(QStringLiteral("Quorvel con Vori"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/app.svg")));
     // Desktops match the windows to the launcher quorvel-con-vori.desktop.
     QGuiApplication::setDesktopFileName(QStringLiteral("quorvel-con-vori"));
     // The main window is only hidden while a work window is shown; the program
@@ -88,13 +87,17 @@ int run(int argc, char **argv)
 
     // The persistent windows are made in the registry's order. The first is
     // shown as soon as it exists, and the others are made once it has been
-    // painted, so that it appears without waiting for them.
+    // painted, so that it appears without waiting for them; so is the
+    // program's icon, drawn from its SVG by Qt's SVG icon engine.
     WindowRegistry &windows = WindowRegistry::instance();
     PersistentWindow *first = windows.mainWindow();
     new EventHook(first, [made = false](QEvent *event) mutable {
         if (event->type() == QEvent::Paint && !made) {
             made = true;
-            QTimer::singleShot(0, [] { WindowRegistry::instance().createAll(); });
+            QTimer::singleShot(0, [] {
+                QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/app.svg")));
+                WindowRegistry::instance().createAll();
+            });
         }
         return false;
     });

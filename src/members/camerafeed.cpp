@@ -1,19 +1,33 @@
 #include "members/camerafeed.h"
 
-#include <QCamera>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QThread>
-#include <QVideoFrame>
-#include <QVideoSink>
+#include <QCoreApplication>
+#include <QLibrary>
+
+namespace {
+
+CameraFeed::Maker g_maker = nullptr;
+
+// The module's maker, looked for once, beside the program.
+CameraFeed::Maker maker()
+{
+    if (g_maker)
+        return g_maker;
+    static const CameraFeed::Maker loaded = [] {
+        QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/quorvel_camera"));
+        return reinterpret_cast<CameraFeed::Maker>(module.resolve("quorvel_camera"));
+    }();
+    return loaded;
+}
+
+} // namespace
 
 CameraFeed::CameraFeed(QObject *parent)
     : QObject(parent)
-    , m_sink(new QVideoSink(this))
-    , m_session(new QMediaCaptureSession(this))
 {
-    m_session->setVideoSink(m_sink);
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, &CameraFeed::deliver, Qt::DirectConnection);
+    if (const Maker make = maker()) {
+        m_camera = make(this);
+        connect(m_camera, SIGNAL(frameReady(QImage)), this, SIGNAL(frameReady(QImage)));
+    }
 }
 
 CameraFeed::~CameraFeed()
@@ -23,35 +37,23 @@ CameraFeed::~CameraFeed()
 
 bool CameraFeed::switchOn()
 {
-    if (!m_camera) {
-        const QCameraDevice device = QMediaDevices::defaultVideoInput();
-        if (device.isNull())
-            return false;
-        m_camera = new QCamera(device, this);
-        m_session->setCamera(m_camera);
-    }
-    m_camera->start();
-    return true;
+    bool on = false;
+    return m_camera && QMetaObject::invokeMethod(m_camera, "switchOn", Qt::DirectConnection, Q_RETURN_ARG(bool, on)) && on;
 }
 
 void CameraFeed::switchOff()
 {
     if (m_camera)
-        m_camera->stop();
+        QMetaObject::invokeMethod(m_camera, "switchOff", Qt::DirectConnection);
 }
 
 bool CameraFeed::isOn() const
 {
-    return m_camera && m_camera->isActive();
+    bool on = false;
+    return m_camera && QMetaObject::invokeMethod(m_camera, "isOn", Qt::DirectConnection, Q_RETURN_ARG(bool, on)) && on;
 }
 
-void CameraFeed::deliver(const QVideoFrame &frame)
+void CameraFeed::setMakerForTesting(Maker make)
 {
-    if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, frame] { deliver(frame); }, Qt::BlockingQueuedConnection);
-        return;
-    }
-    const QImage image = frame.toImage();
-    if (!image.isNull())
-        emit frameReady(image);
+    g_maker = make;
 }

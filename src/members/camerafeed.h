@@ -3,14 +3,10 @@
 #include <QImage>
 #include <QObject>
 
-class QCamera;
-class QMediaCaptureSession;
-class QVideoFrame;
-class QVideoSink;
-
-// The default video input. Frames arrive on the camera's own thread; each is
-// handed to the user-interface thread, and the camera thread waits until it
-// has been turned into a picture there, so a picture is always a whole frame.
+// The webcam, as the webcam window uses it. The camera itself comes from the
+// module quorvel_camera beside the program, loaded the first time a feed is
+// made: the multimedia libraries it needs stay out of the program's start-up.
+// Without the module, or without a camera, the feed never switches on.
 class CameraFeed : public QObject
 {
     Q_OBJECT
@@ -18,21 +14,20 @@ public:
     explicit CameraFeed(QObject *parent = nullptr);
     ~CameraFeed() override;
 
-    // False, and nothing happens, when the machine has no camera.
     bool switchOn();
     void switchOff();
     bool isOn() const;
 
-    // Where the camera delivers its frames; tests deliver theirs here too.
-    QVideoSink *sink() const { return m_sink; }
+    // The camera's own object; nothing without the module.
+    QObject *camera() const { return m_camera; }
+
+    // Makes the camera object; tests give the module's maker, linked in.
+    using Maker = QObject *(*)(QObject *parent);
+    static void setMakerForTesting(Maker make);
 
 signals:
     void frameReady(const QImage &frame);
 
 private:
-    void deliver(const QVideoFrame &frame);
-
-    QVideoSink *m_sink;
-    QMediaCaptureSession *m_session;
-    QCamera *m_camera = nullptr;
+    QObject *m_camera = nullptr;
 };

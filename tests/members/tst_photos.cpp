@@ -2,6 +2,7 @@
 #include "base/imagefiles.h"
 #include "cardwindow.h"
 #include "members/camerafeed.h"
+#include "members/multimediacamera.h"
 #include "members/frmwebcam.h"
 #include "members/frmzoom.h"
 #include "members/memberarchive.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <QLibrary>
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
 #include <QVideoSink>
@@ -86,6 +88,13 @@ QVideoFrame videoFrame(const QColor &colour, const QSize &size)
     return frame;
 }
 
+// The camera behind a webcam window, linked into this test as the program
+// loads it from its module.
+MultimediaCamera *cameraOf(TfrmWebCam *webcam)
+{
+    return qobject_cast<MultimediaCamera *>(webcam->camera()->camera());
+}
+
 } // namespace
 
 class TestPhotos : public QObject
@@ -93,12 +102,30 @@ class TestPhotos : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Startup::prepareApplication(*qApp); }
+    void initTestCase()
+    {
+        Startup::prepareApplication(*qApp);
+        CameraFeed::setMakerForTesting(&MultimediaCamera::make);
+    }
     void init() { m_messages = new Messages::Recorder; }
     void cleanup()
     {
         delete m_messages;
         Modal::setHandlerForTesting({});
+    }
+    void cameraModuleLoads()
+    {
+        // The program finds the camera in its module, by the name it looks for.
+        QLibrary module(QStringLiteral(QUORVEL_CAMERA_MODULE));
+        const auto make = reinterpret_cast<CameraFeed::Maker>(module.resolve("quorvel_camera"));
+        QVERIFY2(make, qPrintable(module.errorString()));
+        QObject owner;
+        QObject *camera = make(&owner);
+        QVERIFY(camera->metaObject()->indexOfMethod("switchOn()") >= 0);
+        QVERIFY(camera->metaObject()->indexOfSignal("frameReady(QImage)") >= 0);
+        bool on = true;
+        QVERIFY(QMetaObject::invokeMethod(camera, "isOn", Qt::DirectConnection, Q_RETURN_ARG(bool, on)));
+        QVERIFY(!on);
     }
 
     void loadPhoto_data();
@@ -340,7 +367,7 @@ void TestPhotos::webcamFramesCaptureAndImport()
         // The camera thread waits until the user-interface thread has the frame.
         std::atomic<bool> delivered = false;
         std::thread camera([&] {
-            webcam->camera()->sink()->setVideoFrame(videoFrame(Qt::green, QSize(320, 240)));
+            cameraOf(webcam)->sink()->setVideoFrame(videoFrame(Qt::green, QSize(320, 240)));
             delivered = true;
         });
         QTRY_VERIFY(delivered);
@@ -351,7 +378,7 @@ void TestPhotos::webcamFramesCaptureAndImport()
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnCattura")), Qt::LeftButton);
         QCOMPARE(target->image().pixelColor(5, 5), QColor(Qt::green));
         // A later frame moves the live view on, not the capture.
-        webcam->camera()->sink()->setVideoFrame(videoFrame(Qt::blue, QSize(160, 120)));
+        cameraOf(webcam)->sink()->setVideoFrame(videoFrame(Qt::blue, QSize(160, 120)));
         QCOMPARE(live->image().size(), QSize(160, 120));
         QCOMPARE(target->image().size(), QSize(320, 240));
 
