@@ -84,11 +84,12 @@ TfrmPassword::TfrmPassword(QWidget *parent)
     QWidget *pan = Look::centredPanel(this, 360, 378);
     auto *sfondo = Look::rect(pan, QStringLiteral("shpSfondo"), {8, 8, 344, 265}, Look::SteelBlue, Qt::white);
     sfondo->setFill(Look::SteelBlue, Qt::white);
-    Look::place(new PictureBox(pan), QStringLiteral("imgLogo"), {16, 16, 328, 160})
-        ->setImage(padlockHeading({328, 160}, QStringLiteral("Password"),
-                                  {QStringLiteral("Proteggi l'accesso all'app con una password di tua scelta."),
-                                   QStringLiteral("Al primo accesso digita la password lucernaoctavia "
-                                                  "(senza virgolette).")}));
+    const QStringList lines = {QStringLiteral("Proteggi l'accesso all'app con una password di tua scelta."),
+                               QStringLiteral("Al primo accesso digita la password lucernaoctavia (senza virgolette).")};
+    auto *heading = Look::place(new PictureBox(pan), QStringLiteral("imgLogo"), {16, 16, 328, 160});
+    heading->setImage(padlockHeading({328, 160}, QStringLiteral("Password"), lines));
+    heading->setAccessibleName(QStringLiteral("Password"));
+    heading->setAccessibleDescription(lines.join(u' '));
     auto *titolo = Look::rect(pan, QStringLiteral("shpTitolo"), {16, 184, 328, 81}, QColor(0x7D, 0xA9, 0xCD), Qt::white);
     titolo->setFill(QColor(0x7D, 0xA9, 0xCD), Qt::white);
     QLabel *lblRigo05 = Look::label(pan, QStringLiteral("lblRigo05"), QStringLiteral("Immetti la password e premi OK."),

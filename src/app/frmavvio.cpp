@@ -21,12 +21,14 @@ struct Tile
     const char *picture;
     const char *button;
     const char *name; // what the button picture reads
+    const char *does; // what both do, for a screen reader
 };
 
 const Tile kTiles[3] = {
-    {8, ":/art/tile_archivio.svg", ":/art/btn_archivio.svg", "Archivio soci"},
-    {337, ":/art/tile_crea.svg", ":/art/btn_crea.svg", "Crea nuovo Quorvel"},
-    {666, ":/art/tile_apri.svg", ":/art/btn_apri.svg", "Apri Quorvel esistente"},
+    {8, ":/art/tile_archivio.svg", ":/art/btn_archivio.svg", "Archivio soci", "Apre l'archivio delle schede dei soci."},
+    {337, ":/art/tile_crea.svg", ":/art/btn_crea.svg", "Crea nuovo Quorvel", "Crea un nuovo libro del registro dei soci."},
+    {666, ":/art/tile_apri.svg", ":/art/btn_apri.svg", "Apri Quorvel esistente",
+     "Apre un libro del registro dei soci per compilarne le pagine."},
 };
 
 QString res(const char *path)
@@ -63,7 +65,9 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
                                   res(tile.button), true);
         // The picture and the button do the same; a screen reader tells them apart.
         btn->setAccessibleName(QString::fromUtf8(tile.name));
-        img->setAccessibleName(QStringLiteral("Riquadro ") + QString::fromUtf8(tile.name));
+        img->setAccessibleName(QString::fromUtf8(tile.name) + QStringLiteral(", immagine"));
+        btn->setAccessibleDescription(QString::fromUtf8(tile.does));
+        img->setAccessibleDescription(QString::fromUtf8(tile.does));
         connect(img, &PictureBox::clicked, this, [this, i] { openWorkArea(i); });
         connect(btn, &PictureBox::clicked, this, [this, i] { openWorkArea(i); });
     }

@@ -16,7 +16,12 @@ TfrmSplash::TfrmSplash(QWidget *parent)
     Look::setVerticalGradient(this, Qt::white, QColor(0x35, 0x25, 0x25));
     QWidget *pan = Look::centredPanel(this, 642, 448);
 
-    Look::picture(pan, QStringLiteral("imgLogo"), {8, 8, 625, 380}, QStringLiteral(":/art/crediti.svg"));
+    auto *imgLogo = Look::picture(pan, QStringLiteral("imgLogo"), {8, 8, 625, 380}, QStringLiteral(":/art/crediti.svg"));
+    // The credits as the picture shows them.
+    imgLogo->setAccessibleName(QStringLiteral("Riconoscimenti"));
+    imgLogo->setAccessibleDescription(QStringLiteral("Quorvel: il registro dei soci per le associazioni. Progetto e "
+                                                     "sviluppo: Quorvel. Grafica: Quorvel. Versione 1.0. Assistenza: ")
+                                      + Maker::Email + QStringLiteral(". ") + Maker::Notice);
     auto *btnChiudi = Look::button(pan, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"),
                                    {473, 402, 160, 34}, Look::font(QStringLiteral("Verdana"), 10));
     // A light band keeps the dark blue link readable on the dark end of the gradient.

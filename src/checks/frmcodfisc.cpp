@@ -11,7 +11,7 @@ TfrmCodFisc::TfrmCodFisc(QWidget *parent)
                                      QColor(0xF3, 0xF1, 0xF1), QColor(0xF5, 0xDE, 0xB3),
                                      QStringLiteral(":/art/banner_codfisc.svg"),
                                      QStringLiteral("Immettere il codice fiscale e premere il pulsante di controllo."),
-                                     QStringLiteral("txtCodFisc"), 16})
+                                     QStringLiteral("txtCodFisc"), 16, QStringLiteral("Codice fiscale")})
 {
     FieldBehaviours::typingCleanup(field(), true);
 }

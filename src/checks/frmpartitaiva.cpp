@@ -10,7 +10,7 @@ TfrmPartitaIva::TfrmPartitaIva(QWidget *parent)
     : IdentifierCheckWindow(parent, {QStringLiteral("frmPartitaIva"), QStringLiteral(" Controllo partita IVA"), 480,
                                      Qt::white, QColor(0xFF, 0xE4, 0xC4), QStringLiteral(":/art/banner_partitaiva.svg"),
                                      QStringLiteral("Immettere il numero di partita IVA e premere il pulsante di controllo."),
-                                     QStringLiteral("txtPartitaIva"), 11})
+                                     QStringLiteral("txtPartitaIva"), 11, QStringLiteral("Partita IVA")})
 {
     FieldBehaviours::digitFilter(field());
 }

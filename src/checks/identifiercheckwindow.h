@@ -24,6 +24,7 @@ public:
         QString prompt;
         QString fieldName;
         int maxLength;
+        QString holds; // what the field holds, as a screen reader names it
     };
 
     QLineEdit *field() const { return m_field; }

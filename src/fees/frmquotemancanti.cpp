@@ -7,6 +7,7 @@
 #include "help/frmguida.h"
 #include "report/reportoutput.h"
 #include "report/summarytemplate.h"
+#include "ui/accessibility.h"
 #include "ui/filedialogs.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -53,6 +54,7 @@ TfrmQuoteMancanti::TfrmQuoteMancanti(QWidget *parent)
     lblTotale = Look::label(pan, QStringLiteral("lblTotale"), QString(), {184, 98},
                             Look::font(QStringLiteral("Verdana"), 10, true), QColor(0x1F, 0x3B, 0x57));
     lblTotale->setFixedWidth(620);
+    Accessibility::statusLine(lblTotale);
 
     grdMancanti = Look::table(pan, QStringLiteral("grdMancanti"), {16, 132, 788, 400},
                               {QStringLiteral("Cognome e nome"), QStringLiteral("Tel. cellulare"), QStringLiteral("E-mail"),
@@ -134,7 +136,7 @@ void TfrmQuoteMancanti::showList()
     QApplication::restoreOverrideCursor();
     grdMancanti->setRowCount(0);
     if (!m_list) {
-        lblTotale->setText(QStringLiteral("L'elenco non può essere letto."));
+        Accessibility::announce(lblTotale, QStringLiteral("L'elenco non può essere letto."));
         Messages::error(QStringLiteral("Attenzione: non è stato possibile leggere l'archivio dei soci o il file delle "
                                        "quote (Quote.sqlite).\n\r\n\rAccertarsi di avere i privilegi necessari e che i "
                                        "file non siano danneggiati."));
@@ -148,7 +150,7 @@ void TfrmQuoteMancanti::showList()
         for (qsizetype c = 0; c < cells.size(); ++c)
             grdMancanti->setItem(int(r), int(c), new QTableWidgetItem(cells.at(c)));
     }
-    lblTotale->setText(Owing::summary(*m_list));
+    Accessibility::announce(lblTotale, Owing::summary(*m_list));
 }
 
 void TfrmQuoteMancanti::cmdStampaClick()

@@ -179,6 +179,7 @@ void TfrmCandidati::buildToolbar(QWidget *pan)
         Look::rect(pan, str(g.name), g.geometry, Qt::white, Look::TileBorder);
 
     lblPosizione = Look::place(new QLabel(pan), QStringLiteral("lblPosizione"), {648, 34, 52, 24});
+    Accessibility::statusLine(lblPosizione);
     lblPosizione->setFont(Look::font(QStringLiteral("Verdana"), 10, true));
     lblPosizione->setAlignment(Qt::AlignCenter);
 }
@@ -325,7 +326,8 @@ void TfrmCandidati::setAttachments(const Attachments &attachments)
 void TfrmCandidati::setPosition(std::optional<qint64> number)
 {
     m_position = number;
-    lblPosizione->setText(number ? QString::number(*number) : QString());
+    Accessibility::announceAs(lblPosizione, number ? QString::number(*number) : QString(),
+                              number ? QStringLiteral("Scheda n. %1").arg(*number) : QStringLiteral("Nuova scheda"));
 }
 
 void TfrmCandidati::goToRecord(qint64 index)

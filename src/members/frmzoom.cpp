@@ -17,6 +17,7 @@ TfrmZoom::TfrmZoom(QWidget *parent)
     Look::setVerticalGradient(this, Look::SteelBlue, Qt::white);
     m_panel = Look::centredPanel(this, 100, 100);
     imgFoto = Look::picture(m_panel, QStringLiteral("imgFoto"), m_panel->rect(), QString());
+    imgFoto->setAccessibleName(QStringLiteral("Foto del socio"));
     auto *layout = new QGridLayout(m_panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(imgFoto);

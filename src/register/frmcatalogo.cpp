@@ -54,6 +54,7 @@ BookWindow::BookWindow(QWidget *parent, const QString &name, const QString &capt
     Look::textBanner(m_panel, QStringLiteral("icoIstruzioni"), {142, 16, 710, 120}, heading, lines);
     auto *imgGuida = Look::picture(m_panel, QStringLiteral("imgGuida"), {950, 16, 29, 28},
                                    QStringLiteral(":/art/ico_guida.svg"), true);
+    imgGuida->setToolTip(QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
     connect(imgGuida, &PictureBox::clicked, this, [this] { TfrmGuida::showTopic(this, HelpTexts::books()); });
     Look::shortcut(this, QKeySequence(Qt::Key_F1), imgGuida);
 }
@@ -160,6 +161,7 @@ TfrmApriCatalogo::TfrmApriCatalogo(QWidget *parent)
                                      QStringLiteral(":/art/btn_cestino.svg"), QStringLiteral("Elimina il Quorvel scelto"));
     lblCreati = Look::label(pan, QStringLiteral("lblCreati"), QStringLiteral("Sono stati creati 0 Quorvel."),
                             {80, 170}, Look::font(QStringLiteral("Verdana"), 12), QColor(0x00, 0x80, 0x00));
+    Accessibility::statusLine(lblCreati);
     lstFiles = Look::place(new QListWidget(pan), QStringLiteral("lstFiles"), {34, 224, 926, 298});
     lstFiles->setAccessibleName(QStringLiteral("Quorvel presenti"));
     lstFiles->setSortingEnabled(true);
@@ -221,7 +223,7 @@ void TfrmApriCatalogo::listBooks()
     lblFile->setText(ProgramFolder::path());
     lstFiles->clear();
     lstFiles->addItems(RegisterBook::entries());
-    lblCreati->setText(QStringLiteral("Sono stati creati %1 Quorvel.").arg(lstFiles->count()));
+    Accessibility::announce(lblCreati, QStringLiteral("Sono stati creati %1 Quorvel.").arg(lstFiles->count()));
     lblCreati->adjustSize();
 }
 

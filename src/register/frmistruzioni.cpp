@@ -84,6 +84,12 @@ TfrmIstruzioni::TfrmIstruzioni(QWidget *parent)
     Look::setVerticalGradient(this, Look::SteelBlue, Qt::white);
     auto *imgCorpo = Look::place(new PictureBox(this), QStringLiteral("imgCorpo"), {30, 20, 590, 530});
     imgCorpo->setImage(instructions());
+    // The text the picture shows, for a screen reader.
+    QStringList said{QStringLiteral("Istruzioni per compilazione Quorvel.")};
+    for (const char *paragraph : kParagraphs)
+        said << QString::fromUtf8(paragraph);
+    imgCorpo->setAccessibleName(QStringLiteral("Istruzioni per compilazione Quorvel"));
+    imgCorpo->setAccessibleDescription(said.join(u' '));
     auto *btnChiudi = Look::button(this, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), {244, 574, 161, 33},
                                    Look::font(QStringLiteral("Verdana"), 9));
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::accept);

@@ -13,6 +13,7 @@
 #include "register/pageoutputwindow.h"
 #include "register/slotlayout.h"
 #include "search/frmtrovacandidati.h"
+#include "ui/accessibility.h"
 #include "ui/commandpictures.h"
 #include "ui/fieldbehaviours.h"
 #include "ui/look.h"
@@ -107,6 +108,7 @@ void TfrmListinoPrezzi::buildToolbar(QWidget *pan)
     for (const auto &g : kGroups)
         Look::rect(pan, str(g.name), g.geometry, Qt::white, Look::TileBorder);
     lblPosizione = Look::place(new QLabel(pan), QStringLiteral("lblPosizione"), {688, 34, 56, 24});
+    Accessibility::statusLine(lblPosizione);
     lblPosizione->setFont(Look::font(QStringLiteral("Verdana"), 10, true));
     lblPosizione->setAlignment(Qt::AlignCenter);
 
@@ -212,7 +214,8 @@ QString TfrmListinoPrezzi::pageNumber() const
 void TfrmListinoPrezzi::setPage(std::optional<qint64> page)
 {
     m_page = page;
-    lblPosizione->setText(pageNumber());
+    Accessibility::announceAs(lblPosizione, pageNumber(),
+                              page ? QStringLiteral("Pagina n. %1").arg(*page) : QStringLiteral("Nuova pagina"));
 }
 
 QImage TfrmListinoPrezzi::blank() const

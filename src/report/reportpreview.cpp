@@ -1,14 +1,18 @@
 #include "report/reportpreview.h"
 
 #include "report/reportrenderer.h"
+#include "ui/eventhook.h"
 
 #include <QAction>
+#include <QGraphicsView>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace Report {
@@ -51,6 +55,7 @@ Preview::Preview(QWidget *parent, const Template &report)
     layout->addWidget(m_view);
 
     tools->addAction(command(QStringLiteral("actStampa"), QStringLiteral("Stampa"), QStringLiteral("printer")));
+    tools->actions().last()->setShortcut(QKeySequence::Print);
     connect(tools->actions().last(), &QAction::triggered, this, &Preview::printReport);
     tools->addSeparator();
     const struct
@@ -107,6 +112,30 @@ Preview::Preview(QWidget *parent, const Template &report)
     close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(close, &QAction::triggered, this, &QDialog::reject);
     tools->addAction(close);
+
+    // The keyboard reaches the tool bar's commands as it reaches buttons, and
+    // leaves the pages with Tab; a screen reader hears what each is.
+    for (QToolButton *button : tools->findChildren<QToolButton *>()) {
+        button->setFocusPolicy(Qt::TabFocus);
+        // The tool bar's own button, where the commands that do not fit go.
+        button->setAccessibleName(button->defaultAction() ? button->defaultAction()->text()
+                                                          : QStringLiteral("Altri comandi"));
+    }
+    m_view->setFocusPolicy(Qt::NoFocus); // its page view takes the focus, first
+    if (auto *pages = m_view->findChild<QGraphicsView *>())
+        pages->setFocus();
+    for (QWidget *page : m_view->findChildren<QWidget *>()) {
+        page->setAccessibleName(QStringLiteral("Pagine dell'anteprima"));
+        new EventHook(page, [this](QEvent *event) {
+            if (event->type() != QEvent::KeyPress)
+                return false;
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
+                return false;
+            focusNextPrevChild(key == Qt::Key_Tab);
+            return true;
+        });
+    }
 
     connect(m_view, &QPrintPreviewWidget::paintRequested, this,
             [this](QPrinter *target) { paintPages(*target, m_pages, m_report.orientation()); });

@@ -94,6 +94,7 @@ TfrmTrovaCandidati::TfrmTrovaCandidati(QWidget *parent)
     lblTrovate = Look::label(m_results, QStringLiteral("lblTrovate"), QString(), {16, 504},
                              Look::font(QStringLiteral("Verdana"), 9), QColor(0x1F, 0x3B, 0x57));
     m_results->hide();
+    Accessibility::statusLine(lblTrovate);
     connect(m_results->btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_results, &ResultPage::memberChosen, this, &TfrmTrovaCandidati::lstRecordsDblClick);
     connect(m_results, &ResultPage::noRowChosen, this, &QDialog::reject);
@@ -143,7 +144,7 @@ void TfrmTrovaCandidati::btnCercaClick()
         Messages::plain(MemberArchive::ErrorText);
         return;
     }
-    lblTrovate->setText(QStringLiteral("Il presente riepilogo contiene %1 schede").arg(rows->size()));
+    Accessibility::announce(lblTrovate, QStringLiteral("Il presente riepilogo contiene %1 schede").arg(rows->size()));
     lblTrovate->adjustSize();
     m_results->setRows(std::move(*rows));
     panAvvio->hide();

@@ -95,6 +95,7 @@ TfrmStatistiche::TfrmStatistiche(QWidget *parent)
     lblQuote = Look::label(this, QStringLiteral("lblQuote"), QString(), {16, 662}, Look::font(QStringLiteral("Verdana"), 8),
                            QColor(0x1F, 0x3B, 0x57));
     lblQuote->setWordWrap(true);
+    Accessibility::statusLine(lblQuote);
     lblQuote->setFixedSize(380, 46);
     lblAttendere = Look::label(this, QStringLiteral("lblAttendere"), QStringLiteral("Calcolo delle statistiche in "
                                                                                     "corso. Attendere..."),
@@ -193,10 +194,11 @@ void TfrmStatistiche::showFigures()
         m_captions[size_t(i)]->setText(f.what + u'\n' + f.when);
         m_figures[size_t(i)]->setText(QString::number(f.value));
     }
-    lblQuote->setText(feeFigures(*m_roll, m_stats->year));
+    Accessibility::announce(lblQuote, feeFigures(*m_roll, m_stats->year));
     for (int c = 0; c < StatisticsCharts::ChartCount; ++c) {
         QChart *old = m_charts[size_t(c)]->chart();
         m_charts[size_t(c)]->setChart(StatisticsCharts::make(StatisticsCharts::Chart(c), *m_stats));
+        m_charts[size_t(c)]->setAccessibleName(QStringLiteral("Grafico: ") + m_charts[size_t(c)]->chart()->title());
         delete old;
     }
 }

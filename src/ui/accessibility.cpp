@@ -4,6 +4,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QKeySequence>
 #include <QLabel>
 #include <QRegularExpression>
@@ -48,10 +50,15 @@ public:
             if (!box()->accessibleName().isEmpty())
                 return box()->accessibleName();
             return firstSentence(box()->toolTip());
-        case QAccessible::Description:
-            return box()->accessibleDescription();
+        case QAccessible::Description: {
+            // A hint that only says the name again is not said twice.
+            const QString hint = box()->accessibleDescription();
+            return firstSentence(hint) == text(QAccessible::Name) && !hint.contains(QStringLiteral(". ")) ? QString()
+                                                                                                     : hint;
+        }
         case QAccessible::Accelerator:
-            return box()->keys().toString(QKeySequence::NativeText);
+            // Key names in words ("Ctrl+Home"), not the arrows a menu shows.
+            return box()->keys().toString(QKeySequence::PortableText);
         default:
             return QAccessibleWidget::text(t);
         }
@@ -78,7 +85,7 @@ public:
     QStringList keyBindingsForAction(const QString &action) const override
     {
         if (action == pressAction() && box() && !box()->keys().isEmpty())
-            return {box()->keys().toString(QKeySequence::NativeText)};
+            return {box()->keys().toString(QKeySequence::PortableText)};
         return QAccessibleWidget::keyBindingsForAction(action);
     }
 
@@ -144,6 +151,9 @@ void labelled(QWidget *field, QLabel *label, const QString &name)
     field->setAccessibleName(name.isEmpty() ? nameFromLabel(label->text()) : name);
     if (!name.isEmpty())
         label->setAccessibleName(name);
+    // The field inside a combo box that takes typing is reached on its own.
+    if (auto *box = qobject_cast<QComboBox *>(field); box && box->lineEdit())
+        box->lineEdit()->setAccessibleName(field->accessibleName());
 }
 
 void statusLine(QLabel *line)
@@ -152,10 +162,16 @@ void statusLine(QLabel *line)
     line->setProperty(StatusLineProperty, true);
 }
 
+void announceAs(QLabel *line, const QString &text, const QString &heard)
+{
+    line->setAccessibleName(heard);
+    announce(line, text);
+}
+
 void announce(QLabel *line, const QString &text)
 {
     line->setText(text);
-    if (text.isEmpty())
+    if (text.isEmpty() && line->accessibleName().isEmpty())
         return;
     // The text changed (Qt says so itself); showing it again is what makes a
     // screen reader read a notification out.

@@ -29,5 +29,8 @@ void labelled(QWidget *field, QLabel *label, const QString &name = QString());
 // text as it appears, as it would a notification.
 void statusLine(QLabel *line);
 void announce(QLabel *line, const QString &text);
+// A line whose few words a screen reader would not understand alone (a bare
+// number): read out as `heard`, its text as it is.
+void announceAs(QLabel *line, const QString &text, const QString &heard);
 
 } // namespace Accessibility

@@ -242,6 +242,9 @@ PictureBox *textBanner(QWidget *parent, const QString &name, const QRect &geomet
     });
     auto *picture = place(new PictureBox(parent), name, geometry);
     picture->setImage(image);
+    // What it says, for a screen reader, which cannot read a picture.
+    picture->setAccessibleName(heading);
+    picture->setAccessibleDescription(lines.join(u' '));
     return picture;
 }
 

@@ -80,8 +80,9 @@ void PictureBox::paintEvent(QPaintEvent *)
 namespace {
 
 // The focus mark of a command picture: a ring just outside the picture, on
-// the window's background, so that a small icon stays whole. Its dark inner
-// line reads on light backgrounds, its white outer line on dark ones.
+// the window's background, so that a small icon stays whole. Its dark outer
+// line reads on light and blue backgrounds; its white inner line keeps it
+// apart from a picture's own dark edge.
 class FocusRing : public QWidget
 {
 public:
@@ -109,8 +110,8 @@ protected:
         const QRect all = rect();
         const QRect inner = all.adjusted(Width, Width, -Width, -Width);
         const QRect hole = inner.adjusted(Width, Width, -Width, -Width);
-        QRegion light = QRegion(all).subtracted(inner);
-        QRegion dark = QRegion(inner).subtracted(hole);
+        QRegion dark = QRegion(all).subtracted(inner);
+        QRegion light = QRegion(inner).subtracted(hole);
         p.setClipRegion(light);
         p.fillRect(all, Look::FocusLight);
         p.setClipRegion(dark);

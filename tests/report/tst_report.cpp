@@ -93,6 +93,7 @@ private slots:
     void cardFontsPrintAtTheirPointSize();
     void textBeyondItsMemoIsLeftOut();
     void previewOffersWhatWorks();
+    void previewByKeyboard();
 };
 
 void TestReport::cardLayout()
@@ -422,6 +423,40 @@ void TestReport::previewOffersWhatWorks()
         QCOMPARE(view->currentPage(), 1);
     });
     ReportOutput::preview(nullptr, *summary);
+}
+
+void TestReport::previewByKeyboard()
+{
+    // Tab leaves the pages for the tool bar's commands, each named for a
+    // screen reader; Ctrl+P prints, as the menus of other programs do.
+    auto card = CardReport::create();
+    QStringList reached;
+    bool printAsked = false;
+    Modal::setHandlerForTesting([&](QDialog *dialog) {
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QVERIFY(dialog->findChild<QPrintPreviewWidget *>()->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Pagine dell'anteprima"));
+        QWidget *pages = QApplication::focusWidget();
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == pages)
+                break;
+            reached << QApplication::focusWidget()->accessibleName();
+        }
+        Modal::setHandlerForTesting([&](QDialog *print) {
+            printAsked = qobject_cast<QPrintDialog *>(print) != nullptr;
+            print->reject();
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+        dialog->reject();
+    });
+    ReportOutput::preview(nullptr, *card);
+    Modal::setHandlerForTesting({});
+    // The last ones may sit behind the tool bar's own button on a small screen.
+    QCOMPARE(reached.mid(0, 5), QStringList({"Stampa", "Ingrandisci", "Riduci", "Pagina intera", "Larghezza pagina"}));
+    QVERIFY2(!reached.contains(QString()) && reached.size() >= 6, qPrintable(reached.join(u'|')));
+    QVERIFY(printAsked);
 }
 
 QTEST_MAIN(TestReport)

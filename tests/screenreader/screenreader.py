@@ -132,6 +132,10 @@ login = wait(lambda: window("Quorvel con Vori - Accesso"), "la finestra della pa
 field = wait(lambda: find(login, "password text"), "il campo della password")
 if field.name != "Password":
     fail("il campo della password si chiama '%s'" % field.name)
+# The heading is a picture: what it says is told all the same.
+heading = find(login, "image", "Password")
+if heading is None or "lucernaoctavia" not in heading.description:
+    fail("l'intestazione della finestra della password non dice la password del primo accesso")
 field.queryEditableText().setTextContents("sbagliata")
 press(find(login, "push button", "OK"))
 alert = wait(lambda: find(application(), "alert"), "il messaggio di password errata")
@@ -181,8 +185,8 @@ expect_names(card, "check box", ["Da ricontattare"], "scheda")
 save = find(card, "push button", "Salva la scheda in archivio")
 if save is None:
     fail("scheda: manca il pulsante Salva")
-if save.description != "Salva la scheda in archivio.":
-    fail("scheda: il pulsante Salva è descritto come '%s'" % save.description)
+if save.description.rstrip(".") == save.name:
+    fail("scheda: il pulsante Salva ripete il suo nome come descrizione")
 action = save.queryAction()
 keys = [action.getKeyBinding(i) for i in range(action.nActions)]
 if "Ctrl+S" not in keys:

@@ -1,5 +1,6 @@
 #include "access/frmpassword.h"
 #include "app/frmavvio.h"
+#include "checks/frmcodfisc.h"
 #include "documents/frmprivacy.h"
 #include "members/frmallegacartella.h"
 #include "members/frmcandidati.h"
@@ -59,11 +60,15 @@ void TestAccessibility::commandPictureIsAButton_data()
     QTest::addColumn<QString>("hint");
     QTest::addColumn<QString>("tooltip"); // none: the hint is the tooltip
     QTest::addColumn<QString>("name");
-    QTest::newRow("hint and keys") << "Salva la scheda corrente." << QString() << "Salva la scheda corrente";
-    QTest::newRow("two sentences") << "Stampa la scheda. Prima mostra l'anteprima." << QString() << "Stampa la scheda";
-    QTest::newRow("own tooltip") << "Mostra le statistiche dell'archivio dei soci." << "Statistiche" << "Statistiche";
-    QTest::newRow("no full stop") << "Guida" << QString() << "Guida";
-    QTest::newRow("a dot inside") << "Apri il file Soci.qvl con i dati." << QString() << "Apri il file Soci.qvl con i dati";
+    QTest::addColumn<QString>("description"); // the hint, unless it only says the name again
+    QTest::newRow("hint and keys") << "Salva la scheda corrente." << QString() << "Salva la scheda corrente" << QString();
+    QTest::newRow("two sentences") << "Stampa la scheda. Prima mostra l'anteprima." << QString() << "Stampa la scheda"
+                                   << "Stampa la scheda. Prima mostra l'anteprima.";
+    QTest::newRow("own tooltip") << "Mostra le statistiche dell'archivio dei soci." << "Statistiche" << "Statistiche"
+                                 << "Mostra le statistiche dell'archivio dei soci.";
+    QTest::newRow("no full stop") << "Guida" << QString() << "Guida" << QString();
+    QTest::newRow("a dot inside") << "Apri il file Soci.qvl con i dati." << QString() << "Apri il file Soci.qvl con i dati"
+                                  << QString();
 }
 
 void TestAccessibility::commandPictureIsAButton()
@@ -74,6 +79,7 @@ void TestAccessibility::commandPictureIsAButton()
     QFETCH(QString, hint);
     QFETCH(QString, tooltip);
     QFETCH(QString, name);
+    QFETCH(QString, description);
     QWidget window;
     auto *status = new QLabel(&window);
     StatusHints hints(status, QString());
@@ -82,12 +88,15 @@ void TestAccessibility::commandPictureIsAButton()
     if (!tooltip.isEmpty())
         command->setToolTip(tooltip);
     Look::shortcut(&window, QKeySequence(Qt::CTRL | Qt::Key_S), command);
+    auto *other = Look::picture(&window, QStringLiteral("cmdInizio"), {80, 0, 32, 32}, QString(), true);
+    Look::shortcut(&window, QKeySequence(Qt::CTRL | Qt::Key_Home), other);
+    QCOMPARE(heard(other)->text(QAccessible::Accelerator), QStringLiteral("Ctrl+Home"));
     QCOMPARE(command->toolTip(), (tooltip.isEmpty() ? hint : tooltip) + QStringLiteral(" (Ctrl+S)"));
 
     QAccessibleInterface *a = heard(command);
     QCOMPARE(a->role(), QAccessible::Button);
     QCOMPARE(a->text(QAccessible::Name), name);
-    QCOMPARE(a->text(QAccessible::Description), hint);
+    QCOMPARE(a->text(QAccessible::Description), description);
     QCOMPARE(a->text(QAccessible::Accelerator), QStringLiteral("Ctrl+S"));
     QVERIFY(a->state().focusable);
 
@@ -128,7 +137,9 @@ void TestAccessibility::fieldsAreNamedAsTheySeem_data()
     QTest::newRow("page slot photo") << page << "imgFoto_B" << "Riquadro B, foto";
     QTest::newRow("page command") << page << "cmdSalva" << "Salva la scheda corrente";
     QTest::newRow("launcher tile") << Make([] { return new TfrmAvvio; }) << "btnApp02" << "Crea nuovo Quorvel";
-    QTest::newRow("launcher picture") << Make([] { return new TfrmAvvio; }) << "imgApp02" << "Riquadro Crea nuovo Quorvel";
+    QTest::newRow("launcher picture") << Make([] { return new TfrmAvvio; }) << "imgApp02" << "Crea nuovo Quorvel, immagine";
+    QTest::newRow("painted heading") << Make([] { return new TfrmPassword; }) << "imgLogo" << "Password";
+    QTest::newRow("fiscal code check") << Make([] { return new TfrmCodFisc(nullptr); }) << "txtCodFisc" << "Codice fiscale";
     QTest::newRow("password") << Make([] { return new TfrmPassword; }) << "txtPassword" << "Password";
     QTest::newRow("password change") << Make([] { return new TfrmCambiaPassword; }) << "txtConferma"
                                      << "Conferma nuova password";
