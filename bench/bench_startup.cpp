@@ -54,14 +54,20 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 15;
     QTemporaryDir folder;
-    BenchData::Series empty, program;
+    BenchData::Series empty, text, program;
+    const QString yardstick = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_emptywindow");
     for (int run = 0; run < runs; ++run) {
-        empty.add(start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_emptywindow"), {}, folder.path()));
+        empty.add(start(yardstick, {}, folder.path()));
+        text.add(start(yardstick, {QStringLiteral("text")}, folder.path()));
         program.add(start(QCoreApplication::applicationFilePath(), {QStringLiteral("program")}, folder.path()));
     }
-    std::printf("start-up to the first window painted, offscreen, %d runs each:\n", runs);
-    std::printf("  empty Qt Widgets window   min %6.1f ms   median %6.1f ms\n", empty.min(), empty.median());
-    std::printf("  the program               min %6.1f ms (%4.2fx)   median %6.1f ms (%4.2fx)\n", program.min(),
-                program.min() / empty.min(), program.median(), program.median() / empty.median());
+    std::printf("start-up to the first window painted, offscreen, %d runs each, beside the empty window:\n", runs);
+    const auto line = [&](const char *name, const BenchData::Series &s, const char *goal) {
+        std::printf("  %-36s min %6.1f ms (%4.2fx)   median %6.1f ms (%4.2fx)   %s\n", name, s.min(), s.min() / empty.min(),
+                    s.median(), s.median() / empty.median(), goal);
+    };
+    line("empty Qt Widgets window", empty, "");
+    line("the same with one line of text", text, "(the fonts loaded)");
+    line("the program", program, "goal: at most 1.5x");
     return 0;
 }
