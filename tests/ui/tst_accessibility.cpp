@@ -1,7 +1,9 @@
 #include "access/frmpassword.h"
 #include "app/frmavvio.h"
+#include "app/frmcopiesicurezza.h"
 #include "checks/frmcodfisc.h"
 #include "documents/frmprivacy.h"
+#include "import/frmimportasoci.h"
 #include "members/frmallegacartella.h"
 #include "members/frmcandidati.h"
 #include "register/frmfrontespizioreg.h"
@@ -10,6 +12,7 @@
 #include "support/testfolder.h"
 #include "support/windowtest.h"
 #include "ui/accessibility.h"
+#include "ui/filedialogs.h"
 #include "ui/look.h"
 #include "ui/messages.h"
 #include "ui/picturebox.h"
@@ -52,6 +55,8 @@ private slots:
     void fieldsAreNamedAsTheySeem_data();
     void fieldsAreNamedAsTheySeem();
     void statusLineSpeaksUpForResults();
+    void windowsResultsAreNotifications_data();
+    void windowsResultsAreNotifications();
     void messageBoxesAreQtsOwn();
 };
 
@@ -69,6 +74,8 @@ void TestAccessibility::commandPictureIsAButton_data()
     QTest::newRow("no full stop") << "Guida" << QString() << "Guida" << QString();
     QTest::newRow("a dot inside") << "Apri il file Soci.qvl con i dati." << QString() << "Apri il file Soci.qvl con i dati"
                                   << QString();
+    QTest::newRow("brackets inside") << "Esporta l'archivio (tutte le schede) in Excel." << QString()
+                                     << "Esporta l'archivio (tutte le schede) in Excel" << QString();
 }
 
 void TestAccessibility::commandPictureIsAButton()
@@ -133,6 +140,10 @@ void TestAccessibility::fieldsAreNamedAsTheySeem_data()
     QTest::newRow("card, command") << card << "cmdSalva" << "Salva la scheda in archivio";
     const Make page = [] { return new TfrmListinoPrezzi; };
     QTest::newRow("page slot name") << page << "txtNome_C" << "Riquadro C, nome";
+    // Each line named for what importing a member writes there.
+    QTest::newRow("page slot second line") << page << "txtUM_D" << "Riquadro D, luogo e data di nascita";
+    QTest::newRow("page slot third line") << page << "txtCaratteristiche_E" << "Riquadro E, indirizzo";
+    QTest::newRow("page slot fourth line") << page << "txtCodice_F" << "Riquadro F, ammissione";
     QTest::newRow("page slot last line") << page << "txtPrezzo_H" << "Riquadro H, cessazione";
     QTest::newRow("page slot photo") << page << "imgFoto_B" << "Riquadro B, foto";
     QTest::newRow("page command") << page << "cmdSalva" << "Salva la scheda corrente";
@@ -191,6 +202,48 @@ void TestAccessibility::statusLineSpeaksUpForResults()
     QCOMPARE(heard(line)->text(QAccessible::Name), QStringLiteral("Salva la scheda."));
     hints.report(QStringLiteral("Il file delle quote non   può essere letto."));
     QCOMPARE(heard(line)->text(QAccessible::Name), QStringLiteral("Il file delle quote non può essere letto."));
+}
+
+void TestAccessibility::windowsResultsAreNotifications_data()
+{
+    // Each makes a window, brings a result onto its status line and answers
+    // the line.
+    using Act = std::function<QLabel *(std::unique_ptr<QWidget> &, const TestFolder &)>;
+    QTest::addColumn<Act>("act");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("backups on opening") << Act([](std::unique_ptr<QWidget> &window, const TestFolder &) {
+        window = std::make_unique<TfrmCopieSicurezza>(nullptr);
+        window->show();
+        return window->findChild<QLabel *>(QStringLiteral("lblStato"));
+    }) << "Nessuna copia di sicurezza presente.";
+    QTest::newRow("import counts") << Act([](std::unique_ptr<QWidget> &window, const TestFolder &folder) {
+        folder.write(QStringLiteral("soci.csv"),
+                     "Cognome;Nome;Sesso;Data di nascita;Luogo di nascita;Indirizzo;Citt\xC3\xA0;CAP;Qualifica;C.F.;"
+                     "Cellulare;Data iscrizione;Note\r\n"
+                     "Rossi;Mario;M;01/01/1980;Roma;Via Roma 1;Perugia;06100;Socio ordinario;RSSMRA80A01H501U;"
+                     "3331234567;01/02/2020;\r\n");
+        window = std::make_unique<TfrmImportaSoci>(nullptr);
+        window->show();
+        FileDialogs::Script dialogs;
+        dialogs.answerNext(folder.file(QStringLiteral("soci.csv")));
+        QTest::mouseClick(window->findChild<QWidget *>(QStringLiteral("cmdApri")), Qt::LeftButton);
+        return window->findChild<QLabel *>(QStringLiteral("lblRiepilogo"));
+    }) << "Righe da importare: 1 su 1";
+}
+
+void TestAccessibility::windowsResultsAreNotifications()
+{
+    // A window's line of results is a notification, whose text is what a
+    // screen reader reads out (that it is read again for each new result is
+    // heard under the real accessibility bus).
+    QFETCH(std::function<QLabel *(std::unique_ptr<QWidget> &, const TestFolder &)>, act);
+    QFETCH(QString, said);
+    TestFolder folder;
+    std::unique_ptr<QWidget> window;
+    QLabel *line = act(window, folder);
+    QVERIFY(line);
+    QCOMPARE(heard(line)->role(), QAccessible::Notification);
+    QCOMPARE(heard(line)->text(QAccessible::Name), said);
 }
 
 void TestAccessibility::messageBoxesAreQtsOwn()
