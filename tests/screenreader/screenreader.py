@@ -169,7 +169,10 @@ status = wait(lambda: find(backups, "notification"), "la riga di stato delle cop
 if status.name != "Nessuna copia di sicurezza presente.":
     fail("la riga di stato dice '%s'" % status.name)
 pump(1)
-if not any(kind.startswith("object:state-changed:showing") and role == "notification" for kind, role, _ in events):
+# Shown with the window, and shown again as its result is announced: the
+# window's own showing alone says nothing of a later result.
+shown = [kind for kind, role, _ in events if kind.startswith("object:state-changed:showing") and role == "notification"]
+if len(shown) < 2:
     fail("la riga di stato non si è annunciata: %s" % events)
 missing = unnamed(backups)
 if missing:
