@@ -1,14 +1,16 @@
 #!/usr/bin/python3
 # Reads the program as a screen reader does, through the system's
 # accessibility bus: the password window, a message box, the launcher, the
-# backups window's status and the member card. Each control a user reaches
-# must have a name; the commands must be buttons that can be pressed; a
-# message box must be an alert holding its text, and a result on a status
-# line must be announced as a notification that shows.
+# backups window's status, the member card and the import's counts. Each
+# control a user reaches must have a name; the commands must be buttons that
+# can be pressed; a message box must be an alert holding its text, and a
+# result on a status line must be announced as a notification that shows.
 #
 #   screenreader.py   (the program already running on this display and bus)
 
+import os
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -198,4 +200,26 @@ missing = unnamed(card)
 if missing:
     fail("scheda: senza nome: %s" % missing)
 
-print("ok: la password, il messaggio, l'avvio, le copie di sicurezza e la scheda si leggono per nome", flush=True)
+# Import: the counts of a file just opened are announced on the summary line,
+# which was already on screen.
+scratch = tempfile.TemporaryDirectory()
+sheet = os.path.join(scratch.name, "soci.csv")
+with open(sheet, "w", encoding="utf-8") as f:
+    f.write("Cognome;Nome;Sesso;Data di nascita;C.F.\r\nRossi;Mario;M;01/01/1980;RSSMRA80A01H501U\r\n")
+export = "Esporta l'archivio in un file di Microsoft Excel; da qui si importano anche i soci da un foglio di calcolo"
+press(wait(lambda: find(application(), "push button", export), "il comando Esporta della scheda"))
+press(wait(lambda: find(application(), "push button", "Importa"), "la finestra di esportazione"))
+press(wait(lambda: find(application(), "push button", "Apri file..."), "la finestra di importazione"))
+chooser = wait(lambda: window("Apri il foglio di calcolo dei soci"), "la scelta del file")
+wait(lambda: find(chooser, "text"), "il nome del file").queryEditableText().setTextContents(sheet)
+events.clear()
+press(wait(lambda: find(chooser, "push button", "Apri"), "il pulsante Apri della scelta del file"))
+wait(lambda: any(n.getRoleName() == "notification" and n.name.startswith("Righe da importare")
+                 for n in walk(application())), "il riepilogo dell'importazione")
+pump(1)
+if not any(kind.startswith("object:state-changed:showing") and role == "notification" and name.startswith("Righe")
+           for kind, role, name in events):
+    fail("il riepilogo dell'importazione non si è annunciato: %s" % events)
+
+print("ok: la password, il messaggio, l'avvio, le copie di sicurezza, la scheda e l'importazione si leggono per nome",
+      flush=True)
