@@ -15,6 +15,7 @@
 #include "search/membercolumns.h"
 #include "search/quickfind.h"
 #include "search/resultpage.h"
+#include "search/membersearch.h"
 #include "search/resultrows.h"
 #include "memberdata.h"
 

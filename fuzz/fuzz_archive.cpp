@@ -6,6 +6,7 @@
 
 #include "members/memberarchive.h"
 #include "search/quickfind.h"
+#include "search/membersearch.h"
 #include "search/resultrows.h"
 
 #include <cstdlib>

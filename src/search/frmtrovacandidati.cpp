@@ -1,6 +1,7 @@
 #include "search/frmtrovacandidati.h"
 
 #include "members/memberarchive.h"
+#include "search/membersearch.h"
 #include "search/resultpage.h"
 #include "search/resultrows.h"
 #include "ui/accessibility.h"

@@ -1,11 +1,10 @@
 #include "ui/accessibility.h"
 
-#include "ui/picturebox.h"
-
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QKeySequence>
 #include <QLabel>
 #include <QRegularExpression>
@@ -14,51 +13,54 @@ namespace {
 
 const char *const StatusLineProperty = "quorvelStatusLine";
 
-// The first sentence of a tooltip, without the keys named after it:
-// "Salva la scheda corrente. (Ctrl+S)" says "Salva la scheda corrente".
-QString firstSentence(QString text)
+// The first sentence of a tooltip, without the keys that Look::shortcut names
+// after it: "Salva la scheda corrente. (Ctrl+S)" says "Salva la scheda
+// corrente".
+QString firstSentence(QString text, const QKeySequence &keys)
 {
     text = text.simplified();
-    text.remove(QRegularExpression(QStringLiteral("\\s*\\([^()]*\\)$")));
+    const QString named = QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) + u')';
+    if (!keys.isEmpty() && text.endsWith(named))
+        text.chop(named.size());
     const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[.!?](\\s|$)")));
     if (end >= 0)
         text.truncate(end);
     return text;
 }
 
-// A command picture is a button; any other picture is a picture.
+// A picture (ui/picturebox), known by its properties: a command picture is a
+// button, any other picture is a picture.
 class PictureAccessible : public QAccessibleWidget
 {
 public:
-    explicit PictureAccessible(PictureBox *box)
-        : QAccessibleWidget(box, box->isClickable() ? QAccessible::Button : QAccessible::Graphic)
+    explicit PictureAccessible(QWidget *box)
+        : QAccessibleWidget(box, QAccessible::Graphic)
     {
     }
 
-    QAccessible::Role role() const override
-    {
-        return box() && box()->isClickable() ? QAccessible::Button : QAccessible::Graphic;
-    }
+    QAccessible::Role role() const override { return clickable() ? QAccessible::Button : QAccessible::Graphic; }
 
     // Asked also while the picture is being destroyed.
     QString text(QAccessible::Text t) const override
     {
-        if (!box())
+        const QWidget *box = picture();
+        if (!box)
             return QString();
         switch (t) {
         case QAccessible::Name:
-            if (!box()->accessibleName().isEmpty())
-                return box()->accessibleName();
-            return firstSentence(box()->toolTip());
+            if (!box->accessibleName().isEmpty())
+                return box->accessibleName();
+            return firstSentence(box->toolTip(), keys());
         case QAccessible::Description: {
             // A hint that only says the name again is not said twice.
-            const QString hint = box()->accessibleDescription();
-            return firstSentence(hint) == text(QAccessible::Name) && !hint.contains(QStringLiteral(". ")) ? QString()
-                                                                                                     : hint;
+            const QString hint = box->accessibleDescription();
+            return firstSentence(hint, {}) == text(QAccessible::Name) && !hint.contains(QStringLiteral(". "))
+                ? QString()
+                : hint;
         }
         case QAccessible::Accelerator:
             // Key names in words ("Ctrl+Home"), not the arrows a menu shows.
-            return box()->keys().toString(QKeySequence::PortableText);
+            return keys().toString(QKeySequence::PortableText);
         default:
             return QAccessibleWidget::text(t);
         }
@@ -67,30 +69,45 @@ public:
     QStringList actionNames() const override
     {
         QStringList names = QAccessibleWidget::actionNames();
-        if (box() && box()->isClickable())
+        if (clickable())
             names.prepend(pressAction());
         return names;
     }
 
     void doAction(const QString &action) override
     {
-        if (action == pressAction() && box() && box()->isClickable() && box()->isEnabled()) {
-            // After the answer, as Qt's own buttons do: a command that opens
-            // a dialog would keep the screen reader waiting for it.
-            QMetaObject::invokeMethod(box(), &PictureBox::clicked, Qt::QueuedConnection);
-        } else
+        if (action != pressAction() || !clickable()) {
             QAccessibleWidget::doAction(action);
+            return;
+        }
+        // After the answer, as Qt's own buttons do: a command that opens a
+        // dialog would keep the screen reader waiting for it. Still enabled
+        // then, or nothing.
+        QMetaObject::invokeMethod(
+            picture(),
+            [box = QPointer<QWidget>(picture())] {
+                if (box && box->isEnabled())
+                    QMetaObject::invokeMethod(box, "clicked");
+            },
+            Qt::QueuedConnection);
     }
 
     QStringList keyBindingsForAction(const QString &action) const override
     {
-        if (action == pressAction() && box() && !box()->keys().isEmpty())
-            return {box()->keys().toString(QKeySequence::PortableText)};
+        if (action == pressAction() && !keys().isEmpty())
+            return {keys().toString(QKeySequence::PortableText)};
         return QAccessibleWidget::keyBindingsForAction(action);
     }
 
 private:
-    PictureBox *box() const { return qobject_cast<PictureBox *>(object()); }
+    // Null once the picture is being destroyed, when its class is gone.
+    QWidget *picture() const
+    {
+        QObject *o = object();
+        return o && o->inherits("PictureBox") ? static_cast<QWidget *>(o) : nullptr;
+    }
+    bool clickable() const { return picture() && picture()->property("clickable").toBool(); }
+    QKeySequence keys() const { return picture() ? picture()->property("keys").value<QKeySequence>() : QKeySequence(); }
 };
 
 // A status line speaks up as a notification does when its text is new.
@@ -114,7 +131,7 @@ public:
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("PictureBox"))
-        return new PictureAccessible(static_cast<PictureBox *>(object));
+        return new PictureAccessible(static_cast<QWidget *>(object));
     if (className == QLatin1String("QLabel") && object->property(StatusLineProperty).toBool())
         return new StatusLineAccessible(static_cast<QLabel *>(object));
     // The program's windows are plain widgets, which Qt would describe as

@@ -29,10 +29,6 @@ inline const QColor SkyBlue{0x87, 0xCE, 0xEB};
 inline const QColor LinkBlue{0x00, 0x00, 0x8B};
 inline const QColor LinkPressed{0xFF, 0xA5, 0x00};
 inline const QColor StatusBlue{0x30, 0x30, 0xDD};
-// The mark of the command that has the focus: a dark line in a white one, so
-// that one of the two stands out on any background.
-inline const QColor FocusDark{0x0A, 0x1A, 0x2A};
-inline const QColor FocusLight{0xFF, 0xFF, 0xFF};
 
 // A font by family name ("Verdana", "Tahoma", "Arial", "Courier New"); the
 // system's font configuration stands in for a family it does not have.

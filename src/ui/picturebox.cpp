@@ -1,7 +1,6 @@
 #include "ui/picturebox.h"
 
 #include "ui/accessibility.h"
-#include "ui/look.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -113,9 +112,9 @@ protected:
         QRegion dark = QRegion(all).subtracted(inner);
         QRegion light = QRegion(inner).subtracted(hole);
         p.setClipRegion(light);
-        p.fillRect(all, Look::FocusLight);
+        p.fillRect(all, Qt::white);
         p.setClipRegion(dark);
-        p.fillRect(all, Look::FocusDark);
+        p.fillRect(all, PictureBox::FocusDark);
     }
 };
 

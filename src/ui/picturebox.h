@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QKeySequence>
 #include <QPointer>
@@ -13,6 +14,9 @@ class PictureBox : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(QImage image READ image WRITE setImage)
+    // Read by the description given to assistive technology.
+    Q_PROPERTY(bool clickable READ isClickable)
+    Q_PROPERTY(QKeySequence keys READ keys)
 public:
     explicit PictureBox(QWidget *parent = nullptr);
 
@@ -24,6 +28,9 @@ public:
     void setSvg(const QString &resource);
 
     void setClickable(bool clickable);
+    // The dark of the focus mark of every command, pictures and buttons,
+    // which reads on white and on the blue backgrounds alike.
+    static inline const QColor FocusDark{0x0A, 0x1A, 0x2A};
     bool isClickable() const { return m_clickable; }
     // The keys that start the command too, as a screen reader names them.
     void setKeys(const QKeySequence &keys) { m_keys = keys; }

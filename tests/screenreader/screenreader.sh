@@ -13,7 +13,6 @@ if [ -z "${SCREENREADER_SESSION:-}" ]; then
 fi
 
 folder="$(mktemp -d)"
-display=""
 cleanup() {
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
     [ -n "${bus:-}" ] && kill "$bus" 2>/dev/null || true
@@ -23,13 +22,14 @@ cleanup() {
 trap cleanup EXIT
 
 cp "$program" "$uninstaller" "$folder/"
-for n in $(seq 90 120); do
-    if [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >"$folder/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and says which once it listens.
+exec 3>"$folder/display"
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >"$folder/xvfb.log" 2>&1 &
 xvfb=$!
-export DISPLAY="$display"
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+exec 3>&-
+for _ in $(seq 100); do [ -s "$folder/display" ] && break; sleep 0.1; done
+kill -0 "$xvfb" 2>/dev/null && [ -s "$folder/display" ] || { echo "Xvfb did not start"; cat "$folder/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$folder/display")"
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$folder/bus.log" 2>&1 &
 bus=$!

@@ -8,6 +8,7 @@
 #include "search/quickfind.h"
 #include "search/resultpage.h"
 #include "search/membercolumns.h"
+#include "search/membersearch.h"
 #include "search/resultrows.h"
 #include "support/filecapabilities.h"
 #include "support/realisticmembers.h"

@@ -1,6 +1,7 @@
 #include "base/recordfile.h"
 #include "members/memberarchive.h"
 #include "statistics/memberstatistics.h"
+#include "search/membersearch.h"
 #include "search/resultrows.h"
 #include "support/filecapabilities.h"
 #include "support/realisticmembers.h"
