@@ -219,10 +219,11 @@ void TestServices::realFileDialogInItalian()
         ownDialog = dialog->testOption(QFileDialog::DontUseNativeDialog);
         if (auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
             // The folder is read in the background: its two entries, the
-            // file and a folder, as the user sees them.
+            // file and a folder, as the user sees them once the view has
+            // settled (its columns are laid out after the rows come).
             QElapsedTimer waited;
             waited.start();
-            while (list->model()->rowCount(list->rootIndex()) < 2 && waited.elapsed() < 5000)
+            while ((list->model()->rowCount(list->rootIndex()) < 2 || waited.elapsed() < 300) && waited.elapsed() < 5000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             const QHeaderView *header = list->header();
             for (int c = 0; c < header->count(); ++c) {
@@ -256,7 +257,7 @@ void TestServices::realFileDialogInItalian()
     QVERIFY(ownDialog);
     QCOMPARE(headings, (QStringList{QStringLiteral("Nome"), QStringLiteral("Dimensione"), QStringLiteral("Tipo"),
                                     QStringLiteral("Data di modifica")}));
-    QCOMPARE(cut, QStringList());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u',')));
     QVERIFY2(types.contains(QStringLiteral("Cartella")), qPrintable(types.join(u',')));
     QVERIFY2(labels.contains(QStringLiteral("Cerca in:")), qPrintable(labels.join(u',')));
 }
