@@ -4,8 +4,9 @@
 //
 //   bench_startup [runs]   (default 15)
 //
-// "bench_startup program" starts as the program does, with the program's
-// libraries; bench_emptywindow is a program of its own that links Qt Widgets
+// "bench_startup program" starts as the program does: linked with the
+// password window's library alone, it loads the module of the other windows
+// from beside it once the first window has been painted. bench_emptywindow is a program of its own that links Qt Widgets
 // alone and shows an empty window. Each prints a line when its first window
 // has been painted.
 

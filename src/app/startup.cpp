@@ -1,8 +1,8 @@
 #include "app/startup.h"
 
-#include "ui/persistentwindow.h"
-#include "app/windowregistry.h"
+#include "access/frmpassword.h"
 #include "base/backups.h"
+#include "base/programmodule.h"
 #include "base/recordfile.h"
 #include "base/formats.h"
 #include "base/imagefiles.h"
@@ -11,10 +11,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 #include <QTranslator>
 
@@ -85,25 +85,42 @@ int run(int argc, char **argv)
     }
     prepareApplication(*app);
 
-    // The persistent windows are made in the registry's order. The first is
-    // shown as soon as it exists, and the others are made once it has been
-    // painted, so that it appears without waiting for them; so is the
-    // program's icon, drawn from its SVG by Qt's SVG icon engine.
-    WindowRegistry &windows = WindowRegistry::instance();
-    PersistentWindow *first = windows.mainWindow();
-    new EventHook(first, [made = false](QEvent *event) mutable {
+    // The password window is shown as soon as it exists. The rest of the
+    // program, its other windows with the libraries they need (charts,
+    // printing, SVG, spreadsheets), is the module quorvel_work beside the
+    // program, loaded once the password window has been painted, so that it
+    // appears without waiting for them. The module takes the window over.
+    QPointer<TfrmPassword> first = new TfrmPassword;
+    void (*end)() = nullptr;
+    new EventHook(first, [&end, first, made = false](QEvent *event) mutable {
         if (event->type() == QEvent::Paint && !made) {
             made = true;
-            QTimer::singleShot(0, [] {
-                QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/app.svg")));
-                WindowRegistry::instance().createAll();
+            QTimer::singleShot(0, [&end, first] {
+                QString error;
+                const auto start = reinterpret_cast<void (*)(PersistentWindow *)>(
+                    ProgramModule::resolve(WorkModule, "quorvel_work_start", &error));
+                end = reinterpret_cast<void (*)()>(ProgramModule::resolve(WorkModule, "quorvel_work_end"));
+                if (!start || !end) {
+                    end = nullptr;
+                    Messages::error(QStringLiteral("Impossibile avviare il programma: nella sua cartella manca o è "
+                                                   "danneggato il file lib%1.so.\n\r\n\r%2\n\r\n\rSi consiglia di "
+                                                   "reinstallare il software.")
+                                        .arg(QString::fromLatin1(WorkModule), error));
+                    QCoreApplication::exit(1);
+                    return;
+                }
+                if (first)
+                    start(first);
             });
         }
         return false;
     });
     first->present();
     const int code = QApplication::exec();
-    windows.destroyAll();
+    if (end)
+        end();
+    else
+        delete first;
     Backups::waitForCopies();
     return code;
 }

@@ -4,8 +4,12 @@ class QApplication;
 
 namespace Startup {
 
+// The module with every window but the password window.
+inline constexpr char WorkModule[] = "quorvel_work";
+
 // Software rendering, the application object, Italian standard dialogs, the
-// process-wide formats, the persistent windows, then the event loop.
+// process-wide formats, the password window, then the event loop; the other
+// windows come from the module once the password window is on screen.
 int run(int argc, char **argv);
 
 // What run() does once the application object exists; tests call it too.

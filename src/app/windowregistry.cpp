@@ -20,15 +20,19 @@ struct Entry
     const char *name;
     const QMetaObject *type;
     std::function<PersistentWindow *()> create;
+    // Connects what the window says to the moves it asks for.
+    std::function<void(PersistentWindow *)> wire;
 };
 
 template <typename T>
-Entry entry(const char *name, std::function<T *()> create)
+Entry entry(const char *name, void (*wire)(T *) = nullptr)
 {
-    return {name, &T::staticMetaObject, [create] { return create(); }};
+    return {name, &T::staticMetaObject, [] { return new T; }, [wire](PersistentWindow *window) {
+                if (wire)
+                    wire(static_cast<T *>(window));
+            }};
 }
 
-// The window of type T, created if need be.
 template <typename T>
 T *windowOf()
 {
@@ -44,26 +48,21 @@ void moveTo(QWidget *current)
 
 // The right password opens the launcher; the change window is asked for from
 // here and brings the password window back, emptied, when it closes.
-TfrmPassword *password()
+void password(TfrmPassword *window)
 {
-    auto *window = new TfrmPassword;
     QObject::connect(window, &TfrmPassword::accepted, window, [window] { moveTo<TfrmAvvio>(window); });
     QObject::connect(window, &TfrmPassword::changeAsked, window,
                      [window] { moveTo<TfrmCambiaPassword>(window); });
-    return window;
 }
 
-TfrmCambiaPassword *passwordChange()
+void passwordChange(TfrmCambiaPassword *change)
 {
-    auto *change = new TfrmCambiaPassword;
     QObject::connect(change, &TfrmCambiaPassword::closed, change, [] { windowOf<TfrmPassword>()->showEmptied(); });
-    return change;
 }
 
 // Each tile of the launcher opens its work area.
-TfrmAvvio *launcher()
+void launcher(TfrmAvvio *window)
 {
-    auto *window = new TfrmAvvio;
     QObject::connect(window, &TfrmAvvio::workAreaChosen, window, [window](TfrmAvvio::WorkArea area) {
         switch (area) {
         case TfrmAvvio::WorkArea::Archive: moveTo<TfrmCandidati>(window); break;
@@ -71,18 +70,15 @@ TfrmAvvio *launcher()
         case TfrmAvvio::WorkArea::BookList: moveTo<TfrmApriCatalogo>(window); break;
         }
     });
-    return window;
 }
 
 // The book list hands the chosen book to the page window, which takes its place.
-TfrmApriCatalogo *bookList()
+void bookList(TfrmApriCatalogo *list)
 {
-    auto *list = new TfrmApriCatalogo;
     QObject::connect(list, &TfrmApriCatalogo::bookChosen, list, [list](const RegisterBook &book) {
         windowOf<TfrmListinoPrezzi>()->openBook(book);
         moveTo<TfrmListinoPrezzi>(list);
     });
-    return list;
 }
 
 // In the order of creation; adding a persistent window is one line here. The
@@ -93,9 +89,9 @@ const Entry kPersistentWindows[] = {
     entry<TfrmAvvio>("frmAvvio", launcher),
     entry<TfrmApriCatalogo>("frmApriCatalogo", bookList),
     entry<TfrmCambiaPassword>("frmCambiaPassword", passwordChange),
-    entry<TfrmCandidati>("frmCandidati", [] { return new TfrmCandidati; }),
-    entry<TfrmCreaCatalogo>("frmCreaCatalogo", [] { return new TfrmCreaCatalogo; }),
-    entry<TfrmListinoPrezzi>("frmListinoPrezzi", [] { return new TfrmListinoPrezzi; }),
+    entry<TfrmCandidati>("frmCandidati"),
+    entry<TfrmCreaCatalogo>("frmCreaCatalogo"),
+    entry<TfrmListinoPrezzi>("frmListinoPrezzi"),
 };
 
 } // namespace
@@ -120,14 +116,22 @@ void WindowRegistry::destroyAll()
         delete m_windows.takeLast().data();
 }
 
-PersistentWindow *WindowRegistry::windowAt(size_t position)
+void WindowRegistry::adopt(PersistentWindow *made)
+{
+    for (size_t i = 0; i < std::size(kPersistentWindows); ++i)
+        if (kPersistentWindows[i].type == made->metaObject())
+            windowAt(i, made);
+}
+
+PersistentWindow *WindowRegistry::windowAt(size_t position, PersistentWindow *made)
 {
     if (m_windows.size() != qsizetype(std::size(kPersistentWindows)))
         m_windows.resize(qsizetype(std::size(kPersistentWindows)));
     QPointer<PersistentWindow> &window = m_windows[qsizetype(position)];
     if (!window) {
-        window = kPersistentWindows[position].create();
+        window = made ? made : kPersistentWindows[position].create();
         window->setObjectName(QString::fromLatin1(kPersistentWindows[position].name));
+        kPersistentWindows[position].wire(window);
         QObject::connect(window, &PersistentWindow::quitAsked, window, [this] { terminate(); });
         if (auto *work = qobject_cast<WorkWindow *>(window))
             QObject::connect(work, &WorkWindow::left, work, [work] { moveTo<TfrmAvvio>(work); });

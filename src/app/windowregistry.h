@@ -11,12 +11,15 @@ struct QMetaObject;
 // The persistent windows, each created once and kept until the end (the first
 // in the table is the application's main window and the first shown), and the
 // moves between them. Start-up creates them all in the table's order; a window
-// asked for before that is created on the spot.
+// asked for before that is created on the spot, and one made before the
+// registry (the password window, shown at start) is handed to it.
 class WindowRegistry
 {
 public:
     static WindowRegistry &instance();
 
+    // Takes over a window made elsewhere as the table's window of its class.
+    void adopt(PersistentWindow *made);
     // Creates every window not created yet.
     void createAll();
     void destroyAll();
@@ -35,7 +38,7 @@ public:
 
 private:
     WindowRegistry() = default;
-    PersistentWindow *windowAt(size_t position);
+    PersistentWindow *windowAt(size_t position, PersistentWindow *made = nullptr);
 
     // In the table's order; null for a window not created yet.
     QList<QPointer<PersistentWindow>> m_windows;

@@ -1,7 +1,6 @@
 #include "members/camerafeed.h"
 
-#include <QCoreApplication>
-#include <QLibrary>
+#include "base/programmodule.h"
 
 namespace {
 
@@ -12,10 +11,7 @@ CameraFeed::Maker maker()
 {
     if (g_maker)
         return g_maker;
-    static const CameraFeed::Maker loaded = [] {
-        QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/quorvel_camera"));
-        return reinterpret_cast<CameraFeed::Maker>(module.resolve("quorvel_camera"));
-    }();
+    static const auto loaded = reinterpret_cast<CameraFeed::Maker>(ProgramModule::resolve("quorvel_camera", "quorvel_camera"));
     return loaded;
 }
 

@@ -6,7 +6,8 @@
 # can be pressed; a message box must be an alert holding its text, and a
 # result on a status line must be announced as a notification that shows.
 #
-#   screenreader.py   (the program already running on this display and bus)
+#   screenreader.py                  (the program already running on this display and bus)
+#   screenreader.py missing-module   (the program started without its modules)
 
 import os
 import sys
@@ -128,6 +129,19 @@ def on_event(event):
 
 
 pyatspi.Registry.registerEventListener(on_event, "object:state-changed:showing", "window:activate")
+
+if sys.argv[1:] == ["missing-module"]:
+    # The password window shows, then a message says which file is missing;
+    # its OK ends the program.
+    wait(lambda: window("Quorvel con Vori - Accesso"), "la finestra della password")
+    alert = wait(lambda: find(application(), "alert"), "il messaggio del modulo mancante")
+    said = " ".join(node.name for node in walk(alert))
+    if "libquorvel_work.so" not in said or "reinstallare" not in said:
+        fail("il messaggio del modulo mancante dice: " + said)
+    press(find(alert, "push button", "OK"))
+    wait(lambda: application() is None, "la fine del programma")
+    print("ok: senza il suo modulo il programma dice quale file manca", flush=True)
+    sys.exit(0)
 
 # Password window: the field is named, a wrong password is an alert.
 login = wait(lambda: window("Quorvel con Vori - Accesso"), "la finestra della password")

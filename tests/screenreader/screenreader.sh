@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs the program on a virtual display with the system's accessibility bus
 # and reads it as a screen reader does (screenreader.py).
-#   screenreader.sh PROGRAM UNINSTALLER
+#   screenreader.sh PROGRAM UNINSTALLER MODULE...
+# The modules are the libraries the program loads from its own folder.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 program="$1"
 uninstaller="$2"
+modules=("${@:3}")
 
 if [ -z "${SCREENREADER_SESSION:-}" ]; then
     # A private session bus, which the accessibility bus hangs from.
@@ -21,7 +23,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cp "$program" "$uninstaller" "$folder/"
+mkdir "$folder/bare"
+cp "$program" "$uninstaller" "$folder/bare/"
+cp "$program" "$uninstaller" "${modules[@]}" "$folder/"
 # Xvfb picks a free display itself and says which once it listens.
 exec 3>"$folder/display"
 Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >"$folder/xvfb.log" 2>&1 &
@@ -34,6 +38,18 @@ export DISPLAY=":$(head -n1 "$folder/display")"
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$folder/bus.log" 2>&1 &
 bus=$!
 sleep 1
+
+# Without its modules beside it, the program says what is missing and ends.
+QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$folder/bare/$(basename "$program")" >"$folder/bare.log" 2>&1 &
+app=$!
+if ! /usr/bin/python3 "$here/screenreader.py" missing-module; then
+    echo "--- program output ---"; cat "$folder/bare.log"
+    exit 1
+fi
+code=0
+wait "$app" || code=$?
+app=
+[ "$code" -eq 1 ] || { echo "FAIL: without its module the program ended with $code, not 1"; exit 1; }
 
 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$folder/$(basename "$program")" >"$folder/program.log" 2>&1 &
 app=$!
