@@ -6,9 +6,9 @@
 //
 // "bench_startup program" starts as the program does: linked with the
 // password window's library alone, it loads the module of the other windows
-// from beside it once the first window has been painted. bench_emptywindow is a program of its own that links Qt Widgets
-// alone and shows an empty window. Each prints a line when its first window
-// has been painted.
+// from beside it once the first window has been painted. bench_emptywindow is
+// a program of its own that links Qt Widgets alone and shows an empty window.
+// Each prints a line when its first window has been painted.
 
 #include "app/startup.h"
 #include "base/programfolder.h"

@@ -55,6 +55,12 @@ void showInterruptedAppend(const QString &path, qint64 records)
                                                   .arg(QLocale(QLocale::Italian).toString(records))));
 }
 
+// The module with every window but the password window: its start takes the
+// password window over and makes the others, and gives back its end.
+constexpr char WorkModule[] = "quorvel_work";
+using WorkEnd = void (*)();
+using WorkStart = WorkEnd (*)(PersistentWindow *first);
+
 } // namespace
 
 namespace Startup {
@@ -91,17 +97,17 @@ int run(int argc, char **argv)
     // program, loaded once the password window has been painted, so that it
     // appears without waiting for them. The module takes the window over.
     QPointer<TfrmPassword> first = new TfrmPassword;
-    void (*end)() = nullptr;
+    // What the module gives back to end with: every window goes, the
+    // password window too. Null while the module is not loaded.
+    WorkEnd end = nullptr;
     new EventHook(first, [&end, first, made = false](QEvent *event) mutable {
         if (event->type() == QEvent::Paint && !made) {
             made = true;
             QTimer::singleShot(0, [&end, first] {
                 QString error;
-                const auto start = reinterpret_cast<void (*)(PersistentWindow *)>(
-                    ProgramModule::resolve(WorkModule, "quorvel_work_start", &error));
-                end = reinterpret_cast<void (*)()>(ProgramModule::resolve(WorkModule, "quorvel_work_end"));
-                if (!start || !end) {
-                    end = nullptr;
+                const auto start =
+                    reinterpret_cast<WorkStart>(ProgramModule::resolve(WorkModule, "quorvel_work_start", &error));
+                if (!start) {
                     Messages::error(QStringLiteral("Impossibile avviare il programma: nella sua cartella manca o è "
                                                    "danneggato il file lib%1.so.\n\r\n\r%2\n\r\n\rSi consiglia di "
                                                    "reinstallare il software.")
@@ -110,7 +116,7 @@ int run(int argc, char **argv)
                     return;
                 }
                 if (first)
-                    start(first);
+                    end = start(first);
             });
         }
         return false;

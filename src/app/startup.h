@@ -4,9 +4,6 @@ class QApplication;
 
 namespace Startup {
 
-// The module with every window but the password window.
-inline constexpr char WorkModule[] = "quorvel_work";
-
 // Software rendering, the application object, Italian standard dialogs, the
 // process-wide formats, the password window, then the event loop; the other
 // windows come from the module once the password window is on screen.

@@ -33,6 +33,7 @@ Entry entry(const char *name, void (*wire)(T *) = nullptr)
             }};
 }
 
+// The window of type T, created if need be.
 template <typename T>
 T *windowOf()
 {

@@ -8,18 +8,24 @@
 #include <QApplication>
 #include <QIcon>
 
+namespace {
+
+// Once the event loop has ended: every window goes, the password window too.
+void end()
+{
+    WindowRegistry::instance().destroyAll();
+}
+
+} // namespace
+
 // The program's icon, drawn from its SVG by Qt's SVG icon engine, and the
-// persistent windows, the password window first.
-extern "C" Q_DECL_EXPORT void quorvel_work_start(PersistentWindow *first)
+// persistent windows, the password window first; gives back what the
+// program calls once its event loop has ended.
+extern "C" Q_DECL_EXPORT auto quorvel_work_start(PersistentWindow *first) -> void (*)()
 {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/app.svg")));
     WindowRegistry &windows = WindowRegistry::instance();
     windows.adopt(first);
     windows.createAll();
-}
-
-// Once the event loop has ended: every window goes, the password window too.
-extern "C" Q_DECL_EXPORT void quorvel_work_end()
-{
-    WindowRegistry::instance().destroyAll();
+    return end;
 }
