@@ -93,7 +93,7 @@ int run(int argc, char **argv)
 
     // The password window is shown as soon as it exists. The rest of the
     // program, its other windows with the libraries they need (charts,
-    // printing, SVG, spreadsheets), is the module quorvel_work beside the
+    // printing, spreadsheets, zip files), is the module quorvel_work beside the
     // program, loaded once the password window has been painted, so that it
     // appears without waiting for them. The module takes the window over.
     QPointer<TfrmPassword> first = new TfrmPassword;

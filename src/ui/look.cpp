@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -18,6 +19,8 @@
 #include <QTableWidget>
 #include <QShortcut>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace Look {
 
@@ -248,13 +251,19 @@ PictureBox *textBanner(QWidget *parent, const QString &name, const QRect &geomet
     return picture;
 }
 
+qreal drawnScale()
+{
+    return std::max(1.0, qGuiApp->devicePixelRatio());
+}
+
 QImage drawnImage(const QSize &size, const std::function<void(QPainter &)> &draw, const QColor &background)
 {
-    QImage image(size * DrawnScale, QImage::Format_ARGB32_Premultiplied);
+    const qreal scale = drawnScale();
+    QImage image((QSizeF(size) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(background);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(DrawnScale, DrawnScale);
+    p.scale(scale, scale);
     draw(p);
     return image;
 }

@@ -88,11 +88,13 @@ PictureBox *textBanner(QWidget *parent, const QString &name, const QRect &geomet
                        const QStringList &lines);
 
 // A picture drawn in code for a box of `size`: `draw` paints in the box's
-// units on an antialiased painter, at DrawnScale times the pixels so that it
-// stays sharp on high-density screens.
-inline constexpr int DrawnScale = 2;
+// units on an antialiased painter, at drawnScale() times the pixels.
 QImage drawnImage(const QSize &size, const std::function<void(QPainter &)> &draw,
                   const QColor &background = Qt::transparent);
+// The highest pixel ratio of the screens: a picture drawn at this scale is
+// sharp on a high-density screen, and shown pixel for pixel, without
+// resampling, on the others.
+qreal drawnScale();
 
 // Makes `keys` anywhere in `window` do what a click on `command` does, and
 // names them in its tooltip: "Salva la scheda corrente. (Ctrl+S)".

@@ -67,12 +67,15 @@ void PictureBox::paintEvent(QPaintEvent *)
     if (picture.isNull())
         return;
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
     // At least a pixel each way: a long thin picture stays a visible line.
     const QSizeF fitted =
         QSizeF(picture.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio).expandedTo(QSizeF(1, 1));
     const QRectF target((width() - fitted.width()) / 2, (height() - fitted.height()) / 2,
                         fitted.width(), fitted.height());
+    // A picture made for the screen's pixels (a drawn one) is copied as it
+    // is; smoothing would only cost the time of resampling it.
+    if ((fitted * devicePixelRatioF()).toSize() != picture.size())
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(target, picture);
 }
 
