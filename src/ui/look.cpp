@@ -262,7 +262,8 @@ QImage drawnImage(const QSize &size, const std::function<void(QPainter &)> &draw
     QImage image((QSizeF(size) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(background);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+    // A photo or artwork drawn into the picture is scaled smoothly.
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     p.scale(scale, scale);
     draw(p);
     return image;

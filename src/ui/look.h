@@ -88,7 +88,8 @@ PictureBox *textBanner(QWidget *parent, const QString &name, const QRect &geomet
                        const QStringList &lines);
 
 // A picture drawn in code for a box of `size`: `draw` paints in the box's
-// units on an antialiased painter, at drawnScale() times the pixels.
+// units on an antialiased painter that scales images smoothly, at
+// drawnScale() times the pixels.
 QImage drawnImage(const QSize &size, const std::function<void(QPainter &)> &draw,
                   const QColor &background = Qt::transparent);
 // The highest pixel ratio of the screens: a picture drawn at this scale is

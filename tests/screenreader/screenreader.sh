@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Runs the program on a virtual display with the system's accessibility bus
 # and reads it as a screen reader does (screenreader.py).
-#   screenreader.sh PROGRAM UNINSTALLER MODULE...
-# The modules are the libraries the program loads from its own folder.
+#   screenreader.sh PROGRAM UNINSTALLER LIBRARY MODULE...
+# Each is laid in a program folder as the installation lays it: the library
+# the program is linked with, and the modules it loads once it is on screen.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 program="$1"
 uninstaller="$2"
-modules=("${@:3}")
+library="$3"
+modules=("${@:4}")
 
 if [ -z "${SCREENREADER_SESSION:-}" ]; then
     # A private session bus, which the accessibility bus hangs from.
@@ -24,8 +26,8 @@ cleanup() {
 trap cleanup EXIT
 
 mkdir "$folder/bare"
-cp "$program" "$uninstaller" "$folder/bare/"
-cp "$program" "$uninstaller" "${modules[@]}" "$folder/"
+cp "$program" "$uninstaller" "$library" "$folder/bare/"
+cp "$program" "$uninstaller" "$library" "${modules[@]}" "$folder/"
 # Xvfb picks a free display itself and says which once it listens.
 exec 3>"$folder/display"
 Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >"$folder/xvfb.log" 2>&1 &

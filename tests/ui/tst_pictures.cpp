@@ -101,13 +101,15 @@ void TestPictures::drawnPictureShownPixelForPixel()
     QCOMPARE(exact.grab().toImage().convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32));
 
     // A larger picture, a photo, is scaled down smoothly: the checker turns
-    // grey rather than into a coarser checker.
+    // grey rather than into a coarser checker. So is a photo drawn into a
+    // drawn picture.
     PictureBox scaled;
     scaled.resize(box);
     scaled.setImage(checker(box * 2));
-    const QImage shown = scaled.grab().toImage();
-    for (const QPoint &p : {QPoint(5, 5), QPoint(20, 12), QPoint(30, 20)})
-        QVERIFY2(distance(shown.pixelColor(p), QColor(128, 128, 128)) <= 40, qPrintable(shown.pixelColor(p).name()));
+    const QImage withPhoto = Look::drawnImage(box, [&](QPainter &p) { p.drawImage(QRect(QPoint(), box), checker(box * 2)); });
+    for (const QImage &shown : {scaled.grab().toImage(), withPhoto})
+        for (const QPoint &p : {QPoint(5, 5), QPoint(20, 12), QPoint(30, 20)})
+            QVERIFY2(distance(shown.pixelColor(p), QColor(128, 128, 128)) <= 40, qPrintable(shown.pixelColor(p).name()));
 }
 
 QTEST_MAIN(TestPictures)

@@ -220,29 +220,39 @@ void TestServices::realFileDialogInItalian()
         if (auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
             // The folder is read in the background: its two entries, the
             // file and a folder, as the user sees them once the view has
-            // settled (its columns are laid out after the rows come).
+            // settled (its columns are laid out after the rows come, later
+            // on a busy machine): read again until nothing is cut, for at
+            // most five seconds.
+            const auto read = [&] {
+                headings.clear();
+                cut.clear();
+                types.clear();
+                const QHeaderView *header = list->header();
+                for (int c = 0; c < header->count(); ++c) {
+                    const QString heading = header->model()->headerData(c, Qt::Horizontal).toString();
+                    headings << heading;
+                    int widest = header->fontMetrics().horizontalAdvance(heading);
+                    for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r) {
+                        const QString text = list->model()->index(r, c, list->rootIndex()).data().toString();
+                        widest = qMax(widest, list->fontMetrics().horizontalAdvance(text) + 24); // with the icon
+                        if (c == 2)
+                            types << text;
+                    }
+                    if (header->sectionSize(c) <= widest + 16)
+                        cut << heading;
+                }
+                // The last column's right edge in sight, without scrolling.
+                const int last = header->count() - 1;
+                if (header->sectionViewportPosition(last) + header->sectionSize(last) > list->viewport()->width())
+                    cut << QStringLiteral("(out of sight)");
+            };
             QElapsedTimer waited;
             waited.start();
-            while ((list->model()->rowCount(list->rootIndex()) < 2 || waited.elapsed() < 300) && waited.elapsed() < 5000)
+            do {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            const QHeaderView *header = list->header();
-            for (int c = 0; c < header->count(); ++c) {
-                const QString heading = header->model()->headerData(c, Qt::Horizontal).toString();
-                headings << heading;
-                int widest = header->fontMetrics().horizontalAdvance(heading);
-                for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r) {
-                    const QString text = list->model()->index(r, c, list->rootIndex()).data().toString();
-                    widest = qMax(widest, list->fontMetrics().horizontalAdvance(text) + 24); // with the icon
-                    if (c == 2)
-                        types << text;
-                }
-                if (header->sectionSize(c) <= widest + 16)
-                    cut << heading;
-            }
-            // The last column's right edge in sight, without scrolling.
-            const int last = header->count() - 1;
-            if (header->sectionViewportPosition(last) + header->sectionSize(last) > list->viewport()->width())
-                cut << QStringLiteral("(out of sight)");
+                read();
+            } while ((list->model()->rowCount(list->rootIndex()) < 2 || waited.elapsed() < 300 || !cut.isEmpty())
+                     && waited.elapsed() < 5000);
         }
         for (const QLabel *label : dialog->findChildren<QLabel *>())
             labels << label->text();
