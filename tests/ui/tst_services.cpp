@@ -234,7 +234,8 @@ void TestServices::realFileDialogInItalian()
                     int widest = header->fontMetrics().horizontalAdvance(heading);
                     for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r) {
                         const QString text = list->model()->index(r, c, list->rootIndex()).data().toString();
-                        widest = qMax(widest, list->fontMetrics().horizontalAdvance(text) + 24); // with the icon
+                        // The names have their icon before them.
+                        widest = qMax(widest, list->fontMetrics().horizontalAdvance(text) + (c == 0 ? 24 : 0));
                         if (c == 2)
                             types << text;
                     }
