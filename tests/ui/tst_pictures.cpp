@@ -69,13 +69,22 @@ void TestPictures::shapeBorderAndFill()
                                 fillTop.blueF() + t * (fillBottom.blueF() - fillTop.blueF()));
     };
     // A border one pixel wide on every side, fading from its first colour at
-    // the top left to its last at the bottom right.
-    QVERIFY2(distance(at(0, 0), borderStart) <= 3, qPrintable(at(0, 0).name()));
-    QVERIFY2(distance(at(119, 39), borderEnd) <= 3, qPrintable(at(119, 39).name()));
-    for (const QPoint &edge : {QPoint(60, 0), QPoint(60, 39), QPoint(0, 20), QPoint(119, 20)}) {
+    // the top left to its last at the bottom right: each pixel of it has the
+    // colour of its place along that diagonal.
+    const auto borderAt = [&](const QPoint &pixel) {
+        const qreal t = ((pixel.x() + 0.5) * 120 + (pixel.y() + 0.5) * 40) / (120.0 * 120 + 40 * 40);
+        return QColor::fromRgbF(borderStart.redF() + t * (borderEnd.redF() - borderStart.redF()),
+                                borderStart.greenF() + t * (borderEnd.greenF() - borderStart.greenF()),
+                                borderStart.blueF() + t * (borderEnd.blueF() - borderStart.blueF()));
+    };
+    for (const QPoint &edge : {QPoint(0, 0), QPoint(119, 0), QPoint(0, 39), QPoint(119, 39), QPoint(60, 0),
+                               QPoint(60, 39), QPoint(0, 20), QPoint(119, 20)}) {
         const QColor seen = at(edge.x(), edge.y());
-        QVERIFY2(distance(seen, borderStart) + distance(seen, borderEnd) <= distance(borderStart, borderEnd) + 6,
-                 qPrintable(QStringLiteral("(%1, %2) %3").arg(edge.x()).arg(edge.y()).arg(seen.name())));
+        QVERIFY2(distance(seen, borderAt(edge)) <= 4,
+                 qPrintable(QStringLiteral("(%1, %2) %3, not %4")
+                                .arg(edge.x())
+                                .arg(edge.y())
+                                .arg(seen.name(), borderAt(edge).name())));
     }
     // Inside, the fill: from its first colour to its last, down or across.
     const QPoint first(1, 1);
@@ -90,26 +99,52 @@ void TestPictures::shapeBorderAndFill()
 
 void TestPictures::drawnPictureShownPixelForPixel()
 {
+    // Also run on a screen of twice the pixel density (QT_SCALE_FACTOR=2).
+    const qreal ratio = qApp->devicePixelRatio();
+    const auto same = [](QImage a, QImage b) {
+        a.setDevicePixelRatio(1);
+        b.setDevicePixelRatio(1);
+        return a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+    };
+    // Resampled smoothly, the black and white pixels blend into greys;
+    // copied or resampled without smoothing, each stays black or white.
+    const auto grey = [](const QImage &shown) {
+        // Points spread over the whole picture, whatever its pixels.
+        for (const QPointF &at : {QPointF(0.12, 0.2), QPointF(0.5, 0.5), QPointF(0.75, 0.83)}) {
+            const QColor seen = shown.pixelColor(int(at.x() * shown.width()), int(at.y() * shown.height()));
+            if (distance(seen, QColor(128, 128, 128)) > 100)
+                return seen.name();
+        }
+        return QString();
+    };
+
     // A picture drawn for the box is made at the screen's pixels and shown
     // as it was drawn.
     const QSize box(40, 24);
     const QImage drawn = Look::drawnImage(box, [&](QPainter &p) { p.drawImage(QRect(QPoint(), box), checker(box)); });
-    QCOMPARE(drawn.size(), box * Look::drawnScale());
+    QCOMPARE(drawn.size(), (QSizeF(box) * ratio).toSize());
     PictureBox exact;
     exact.resize(box);
     exact.setImage(drawn);
-    QCOMPARE(exact.grab().toImage().convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32));
+    QVERIFY(same(exact.grab().toImage(), drawn));
 
-    // A larger picture, a photo, is scaled down smoothly: the checker turns
-    // grey rather than into a coarser checker. So is a photo drawn into a
-    // drawn picture.
-    PictureBox scaled;
-    scaled.resize(box);
-    scaled.setImage(checker(box * 2));
-    const QImage withPhoto = Look::drawnImage(box, [&](QPainter &p) { p.drawImage(QRect(QPoint(), box), checker(box * 2)); });
-    for (const QImage &shown : {scaled.grab().toImage(), withPhoto})
-        for (const QPoint &p : {QPoint(5, 5), QPoint(20, 12), QPoint(30, 20)})
-            QVERIFY2(distance(shown.pixelColor(p), QColor(128, 128, 128)) <= 40, qPrintable(shown.pixelColor(p).name()));
+    // A photo drawn into a drawn picture is scaled smoothly: the checker
+    // turns grey rather than into a coarser checker.
+    const QImage withPhoto = Look::drawnImage(box, [&](QPainter &p) { p.drawImage(QRect(QPoint(), box), checker(box * 4)); });
+    QVERIFY2(grey(withPhoto).isEmpty(), qPrintable(grey(withPhoto)));
+
+    // So is a photo shown in a box, unless its pixels are the screen's.
+    for (const int times : {1, 2, 4}) {
+        const QImage photo = checker(box * times);
+        PictureBox shown;
+        shown.resize(box);
+        shown.setImage(photo);
+        const QImage seen = shown.grab().toImage();
+        if (photo.size() == (QSizeF(box) * ratio).toSize())
+            QVERIFY2(same(seen, photo), qPrintable(QString::number(times)));
+        else
+            QVERIFY2(grey(seen).isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(times).arg(grey(seen))));
+    }
 }
 
 QTEST_MAIN(TestPictures)
