@@ -12,6 +12,13 @@ int distance(const QColor &a, const QColor &b)
     return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
 }
 
+// The colour a gradient from a to b has at t (0 to 1).
+QColor between(const QColor &a, const QColor &b, qreal t)
+{
+    return QColor::fromRgbF(a.redF() + t * (b.redF() - a.redF()), a.greenF() + t * (b.greenF() - a.greenF()),
+                            a.blueF() + t * (b.blueF() - a.blueF()));
+}
+
 // A pattern of single pixels: resampling it in any way shows.
 QImage checker(const QSize &size)
 {
@@ -63,19 +70,13 @@ void TestPictures::shapeBorderAndFill()
     const QImage shown = shape.grab().toImage();
     QCOMPARE(shown.size(), QSize(120, 40));
     const auto at = [&](int x, int y) { return shown.pixelColor(x, y); };
-    const auto fillAt = [&](qreal t) {
-        return QColor::fromRgbF(fillTop.redF() + t * (fillBottom.redF() - fillTop.redF()),
-                                fillTop.greenF() + t * (fillBottom.greenF() - fillTop.greenF()),
-                                fillTop.blueF() + t * (fillBottom.blueF() - fillTop.blueF()));
-    };
+    const auto fillAt = [&](qreal t) { return between(fillTop, fillBottom, t); };
     // A border one pixel wide on every side, fading from its first colour at
     // the top left to its last at the bottom right: each pixel of it has the
     // colour of its place along that diagonal.
     const auto borderAt = [&](const QPoint &pixel) {
         const qreal t = ((pixel.x() + 0.5) * 120 + (pixel.y() + 0.5) * 40) / (120.0 * 120 + 40 * 40);
-        return QColor::fromRgbF(borderStart.redF() + t * (borderEnd.redF() - borderStart.redF()),
-                                borderStart.greenF() + t * (borderEnd.greenF() - borderStart.greenF()),
-                                borderStart.blueF() + t * (borderEnd.blueF() - borderStart.blueF()));
+        return between(borderStart, borderEnd, t);
     };
     for (const QPoint &edge : {QPoint(0, 0), QPoint(119, 0), QPoint(0, 39), QPoint(119, 39), QPoint(60, 0),
                                QPoint(60, 39), QPoint(0, 20), QPoint(119, 20)}) {
