@@ -81,11 +81,11 @@ void TestPictures::shapeBorderAndFill()
     for (const QPoint &edge : {QPoint(0, 0), QPoint(119, 0), QPoint(0, 39), QPoint(119, 39), QPoint(60, 0),
                                QPoint(60, 39), QPoint(0, 20), QPoint(119, 20)}) {
         const QColor seen = at(edge.x(), edge.y());
-        QVERIFY2(distance(seen, borderAt(edge)) <= 4,
-                 qPrintable(QStringLiteral("(%1, %2) %3, not %4")
-                                .arg(edge.x())
-                                .arg(edge.y())
-                                .arg(seen.name(), borderAt(edge).name())));
+        const QColor expected = borderAt(edge);
+        QVERIFY2(distance(seen, expected) <= 4, qPrintable(QStringLiteral("(%1, %2) %3, not %4")
+                                                                .arg(edge.x())
+                                                                .arg(edge.y())
+                                                                .arg(seen.name(), expected.name())));
     }
     // Inside, the fill: from its first colour to its last, down or across.
     const QPoint first(1, 1);
@@ -101,7 +101,8 @@ void TestPictures::shapeBorderAndFill()
 void TestPictures::drawnPictureShownPixelForPixel()
 {
     // Also run on a screen of twice the pixel density (QT_SCALE_FACTOR=2).
-    const qreal ratio = qApp->devicePixelRatio();
+    const QSize box(40, 24);
+    const QSize screenPixels = (QSizeF(box) * qApp->devicePixelRatio()).toSize();
     const auto same = [](QImage a, QImage b) {
         a.setDevicePixelRatio(1);
         b.setDevicePixelRatio(1);
@@ -121,9 +122,8 @@ void TestPictures::drawnPictureShownPixelForPixel()
 
     // A picture drawn for the box is made at the screen's pixels and shown
     // as it was drawn.
-    const QSize box(40, 24);
     const QImage drawn = Look::drawnImage(box, [&](QPainter &p) { p.drawImage(QRect(QPoint(), box), checker(box)); });
-    QCOMPARE(drawn.size(), (QSizeF(box) * ratio).toSize());
+    QCOMPARE(drawn.size(), screenPixels);
     PictureBox exact;
     exact.resize(box);
     exact.setImage(drawn);
@@ -132,7 +132,8 @@ void TestPictures::drawnPictureShownPixelForPixel()
     // A photo drawn into a drawn picture is scaled smoothly: the checker
     // turns grey rather than into a coarser checker.
     const QImage withPhoto = Look::drawnImage(box, [&](QPainter &p) { p.drawImage(QRect(QPoint(), box), checker(box * 4)); });
-    QVERIFY2(grey(withPhoto).isEmpty(), qPrintable(grey(withPhoto)));
+    const QString drawnNotGrey = grey(withPhoto);
+    QVERIFY2(drawnNotGrey.isEmpty(), qPrintable(drawnNotGrey));
 
     // So is a photo shown in a box, unless its pixels are the screen's.
     for (const int times : {1, 2, 4}) {
@@ -141,10 +142,12 @@ void TestPictures::drawnPictureShownPixelForPixel()
         shown.resize(box);
         shown.setImage(photo);
         const QImage seen = shown.grab().toImage();
-        if (photo.size() == (QSizeF(box) * ratio).toSize())
+        if (photo.size() == screenPixels) {
             QVERIFY2(same(seen, photo), qPrintable(QString::number(times)));
-        else
-            QVERIFY2(grey(seen).isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(times).arg(grey(seen))));
+        } else {
+            const QString notGrey = grey(seen);
+            QVERIFY2(notGrey.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(times).arg(notGrey)));
+        }
     }
 }
 
