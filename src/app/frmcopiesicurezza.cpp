@@ -2,6 +2,7 @@
 
 #include "base/formats.h"
 #include "base/programfolder.h"
+#include "fees/feeledger.h"
 #include "help/frmguida.h"
 #include "ui/accessibility.h"
 #include "ui/look.h"
@@ -118,7 +119,10 @@ void TfrmCopieSicurezza::cmdRipristinaClick()
         return;
     const bool replacing = QFileInfo::exists(ProgramFolder::file(copy.fileName));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Backups::Restored restored = Backups::restore(copy);
+    // A ledger put back keeps the receipt numbers handed out since its copy.
+    const Backups::Restored restored = Backups::restore(
+        copy, copy.fileName == QLatin1String(FeeLedger::FileName) ? Backups::Prepare(FeeLedger::prepareRestore)
+                                                                 : Backups::Prepare());
     QApplication::restoreOverrideCursor();
     switch (restored) {
     case Backups::Restored::InUse:

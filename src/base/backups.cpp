@@ -664,7 +664,7 @@ std::vector<Copy> list()
     return copies;
 }
 
-Restored restore(const Copy &copy)
+Restored restore(const Copy &copy, const Prepare &prepare)
 {
     const Kind kind = kindOf(copy.fileName);
     if (kind == Kind::None || QFileInfo(copy.fileName).fileName() != copy.fileName)
@@ -691,11 +691,24 @@ Restored restore(const Copy &copy)
     if (!QFileInfo(copy.path).isFile())
         return Restored::Failed;
     const QString target = ProgramFolder::file(copy.fileName);
+    // The copy as it will stand, prepared apart: the copy itself is kept as it is.
+    QString source = copy.path;
+    const QString prepared = folder() + QDir::separator() + copy.fileName + QStringLiteral(".ripristino");
+    struct Drop
+    {
+        const QString &path;
+        ~Drop() { QFile::remove(path); }
+    } drop{prepared};
+    if (prepare) {
+        if (!WholeFile::copy(copy.path, prepared) || !prepare(prepared, target))
+            return Restored::Failed;
+        source = prepared;
+    }
     if (QFileInfo::exists(target) && !WholeFile::copy(target, timedCopyPath(copy.fileName)))
         return Restored::Failed;
     WholeFile restored(target);
-    return restored.open() && wholeOfItsKind(copy.path, kind, &restored) && restored.commit() ? Restored::Yes
-                                                                                             : Restored::Failed;
+    return restored.open() && wholeOfItsKind(source, kind, &restored) && restored.commit() ? Restored::Yes
+                                                                                          : Restored::Failed;
 }
 void waitForCopies()
 {

@@ -71,7 +71,13 @@ enum class Restored { Yes, InUse, Damaged, Failed };
 // of the program works on the file (InUse), and for a copy that is not a whole
 // file of its kind: records of the file's size whose fields fit, an INI
 // file's text lines, or a database SQLite finds whole (Damaged).
-Restored restore(const Copy &copy);
+//
+// `prepare` (when given) runs on a private copy of the copy before it is
+// checked and put in place, with the path of the file it replaces: what a
+// file's kind must carry over from the file it replaces (the fees ledger's
+// receipt numbers) is written there. False fails the restore.
+using Prepare = std::function<bool(const QString &incoming, const QString &current)>;
+Restored restore(const Copy &copy, const Prepare &prepare = {});
 
 // Waits for the copies still being made in the background.
 void waitForCopies();

@@ -3,6 +3,9 @@
 #include "base/backups.h"
 #include "base/sqlitefile.h"
 
+#include <QAtomicInteger>
+#include <QFileInfo>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -13,30 +16,58 @@ namespace FeeLedger {
 
 namespace {
 
-// 2: the index that finds a member's last year paid.
-constexpr int SchemaVersion = 2;
+// 2: the index that finds a member's last year paid. 3: payments without a
+// receipt (no number), the import that recorded a payment, and the highest
+// number each year has ever issued.
+constexpr int SchemaVersion = 3;
+
+const QString kPaymentsTable = QStringLiteral(
+    "CREATE TABLE versamenti (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "socio INTEGER NOT NULL, codice_fiscale TEXT NOT NULL, nome TEXT NOT NULL, "
+    "anno INTEGER NOT NULL, data TEXT NOT NULL, centesimi INTEGER NOT NULL, "
+    "modalita INTEGER NOT NULL, nota TEXT NOT NULL, ricevuta_anno INTEGER NOT NULL, "
+    "ricevuta_numero INTEGER, annullata INTEGER NOT NULL DEFAULT 0, "
+    "motivo TEXT NOT NULL DEFAULT '', importazione INTEGER NOT NULL DEFAULT 0, "
+    "UNIQUE (ricevuta_anno, ricevuta_numero))");
+
+const QString kNumberingTable = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS numerazione (anno INTEGER PRIMARY KEY, ultimo INTEGER NOT NULL)");
+
+// Raises the numbering of each year to the numbers the payments hold.
+const QString kNumberingFromPayments = QStringLiteral(
+    "INSERT INTO numerazione (anno, ultimo) SELECT ricevuta_anno, MAX(ricevuta_numero) FROM versamenti "
+    "WHERE ricevuta_numero IS NOT NULL GROUP BY ricevuta_anno "
+    "ON CONFLICT (anno) DO UPDATE SET ultimo = MAX(ultimo, excluded.ultimo)");
+
+bool upgrade(QSqlQuery &q, int from)
+{
+    // Before 3 every payment had a number: the table is made again, the
+    // number now optional, with every payment as it was.
+    const bool made = from == 0
+        ? q.exec(kPaymentsTable)
+        : q.exec(QStringLiteral("ALTER TABLE versamenti RENAME TO versamenti_prima")) && q.exec(kPaymentsTable)
+            && q.exec(QStringLiteral(
+                "INSERT INTO versamenti (id, socio, codice_fiscale, nome, anno, data, centesimi, modalita, nota, "
+                "ricevuta_anno, ricevuta_numero, annullata, motivo) SELECT id, socio, codice_fiscale, nome, anno, "
+                "data, centesimi, modalita, nota, ricevuta_anno, ricevuta_numero, annullata, motivo FROM "
+                "versamenti_prima"))
+            && q.exec(QStringLiteral("DROP TABLE versamenti_prima"));
+    return made && q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS versamenti_anno ON versamenti (anno, socio)"))
+        && q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS versamenti_socio_anno ON versamenti "
+                                 "(socio, annullata, anno)"))
+        && q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS versamenti_importazione ON versamenti (importazione)"))
+        && q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS associazione (chiave TEXT PRIMARY KEY, "
+                                 "valore TEXT NOT NULL)"))
+        && q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS quote_annue (anno INTEGER PRIMARY KEY, "
+                                 "centesimi INTEGER NOT NULL)"))
+        && q.exec(kNumberingTable) && q.exec(kNumberingFromPayments);
+}
 
 class Connection : public SqliteFile
 {
 public:
     Connection()
-        : SqliteFile(QString::fromLatin1(FileName), SchemaVersion, [](QSqlQuery &q, int) {
-            return q.exec(QStringLiteral(
-                       "CREATE TABLE IF NOT EXISTS versamenti (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                       "socio INTEGER NOT NULL, codice_fiscale TEXT NOT NULL, nome TEXT NOT NULL, "
-                       "anno INTEGER NOT NULL, data TEXT NOT NULL, centesimi INTEGER NOT NULL, "
-                       "modalita INTEGER NOT NULL, nota TEXT NOT NULL, ricevuta_anno INTEGER NOT NULL, "
-                       "ricevuta_numero INTEGER NOT NULL, annullata INTEGER NOT NULL DEFAULT 0, "
-                       "motivo TEXT NOT NULL DEFAULT '', UNIQUE (ricevuta_anno, ricevuta_numero))"))
-                && q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS versamenti_anno ON versamenti (anno, socio)"))
-                && q.exec(QStringLiteral("DROP INDEX IF EXISTS versamenti_socio"))
-                && q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS versamenti_socio_anno ON versamenti "
-                                         "(socio, annullata, anno)"))
-                && q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS associazione (chiave TEXT PRIMARY KEY, "
-                                         "valore TEXT NOT NULL)"))
-                && q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS quote_annue (anno INTEGER PRIMARY KEY, "
-                                         "centesimi INTEGER NOT NULL)"));
-        })
+        : SqliteFile(QString::fromLatin1(FileName), SchemaVersion, upgrade)
     {
     }
 };
@@ -72,7 +103,7 @@ std::optional<T> reading(T value, Read &&read)
 }
 
 const QString kColumns = QStringLiteral("id, socio, codice_fiscale, nome, anno, data, centesimi, modalita, nota, "
-                                        "ricevuta_anno, ricevuta_numero, annullata, motivo");
+                                        "ricevuta_anno, ricevuta_numero, annullata, motivo, importazione");
 
 Payment paymentAt(const QSqlQuery &q)
 {
@@ -91,6 +122,7 @@ Payment paymentAt(const QSqlQuery &q)
     p.receiptNumber = q.value(10).toInt();
     p.cancelled = q.value(11).toBool();
     p.reason = q.value(12).toString();
+    p.import = q.value(13).toLongLong();
     return p;
 }
 
@@ -149,33 +181,206 @@ QString methodName(Method method)
     return QString();
 }
 
+namespace {
+
+// The next receipt number of `year`, above every number the ledger holds or
+// was told of, noted as issued; 0 when the ledger cannot be read or written.
+int issueNumber(QSqlQuery &q, int year)
+{
+    q.prepare(QStringLiteral("SELECT MAX(COALESCE((SELECT MAX(ricevuta_numero) FROM versamenti WHERE ricevuta_anno = ?), "
+                             "0), COALESCE((SELECT ultimo FROM numerazione WHERE anno = ?), 0)) + 1"));
+    q.addBindValue(year);
+    q.addBindValue(year);
+    if (!q.exec() || !q.next())
+        return 0;
+    const int number = q.value(0).toInt();
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO numerazione (anno, ultimo) VALUES (?, ?)"));
+    q.addBindValue(year);
+    q.addBindValue(number);
+    return q.exec() ? number : 0;
+}
+
+bool insert(QSqlQuery &q, Payment &payment)
+{
+    q.prepare(QStringLiteral("INSERT INTO versamenti (socio, codice_fiscale, nome, anno, data, centesimi, modalita, "
+                             "nota, ricevuta_anno, ricevuta_numero, importazione) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const QVariant &v : QVariantList{payment.member, stored(payment.fiscalCode), stored(payment.name), payment.year,
+                                          payment.paid.toString(Qt::ISODate), payment.cents, int(payment.method),
+                                          stored(payment.note), payment.receiptYear,
+                                          payment.hasReceipt() ? QVariant(payment.receiptNumber)
+                                                               : QVariant(QMetaType::fromType<int>()),
+                                          payment.import})
+        q.addBindValue(v);
+    if (!q.exec())
+        return false;
+    payment.id = q.lastInsertId().toLongLong();
+    return true;
+}
+
+} // namespace
+
 std::optional<Payment> record(Payment payment)
 {
     payment.receiptYear = payment.paid.year();
     payment.cancelled = false;
     payment.reason.clear();
+    payment.import = 0;
     const bool written = writing([&payment](QSqlQuery &q) {
         // The next number of the year, under the write lock.
-        q.prepare(QStringLiteral("SELECT COALESCE(MAX(ricevuta_numero), 0) + 1 FROM versamenti WHERE ricevuta_anno = ?"));
-        q.addBindValue(payment.receiptYear);
-        if (!q.exec() || !q.next())
-            return false;
-        payment.receiptNumber = q.value(0).toInt();
-        q.prepare(QStringLiteral("INSERT INTO versamenti (socio, codice_fiscale, nome, anno, data, centesimi, modalita, "
-                                 "nota, ricevuta_anno, ricevuta_numero) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (const QVariant &v : QVariantList{payment.member, stored(payment.fiscalCode), stored(payment.name),
-                                              payment.year, payment.paid.toString(Qt::ISODate), payment.cents,
-                                              int(payment.method), stored(payment.note), payment.receiptYear,
-                                              payment.receiptNumber})
-            q.addBindValue(v);
-        if (!q.exec())
-            return false;
-        payment.id = q.lastInsertId().toLongLong();
-        return true;
+        payment.receiptNumber = issueNumber(q, payment.receiptYear);
+        return payment.receiptNumber > 0 && insert(q, payment);
     });
     if (!written)
         return std::nullopt;
     return payment;
+}
+
+std::optional<Payment> giveReceipt(qint64 id)
+{
+    std::optional<Payment> given;
+    const bool written = writing([&](QSqlQuery &q) {
+        q.prepare(QStringLiteral("SELECT %1 FROM versamenti WHERE id = ?").arg(kColumns));
+        q.addBindValue(id);
+        if (!q.exec() || !q.next())
+            return false;
+        Payment p = paymentAt(q);
+        if (p.cancelled || p.hasReceipt())
+            return false;
+        p.receiptYear = p.paid.year();
+        p.receiptNumber = issueNumber(q, p.receiptYear);
+        if (p.receiptNumber == 0)
+            return false;
+        q.prepare(QStringLiteral("UPDATE versamenti SET ricevuta_anno = ?, ricevuta_numero = ? WHERE id = ? AND "
+                                 "ricevuta_numero IS NULL"));
+        q.addBindValue(p.receiptYear);
+        q.addBindValue(p.receiptNumber);
+        q.addBindValue(id);
+        if (!q.exec() || q.numRowsAffected() != 1)
+            return false;
+        given = p;
+        return true;
+    });
+    return written ? given : std::nullopt;
+}
+
+bool recordImported(const QList<Payment> &payments, qint64 import)
+{
+    if (payments.isEmpty())
+        return true;
+    return writing([&](QSqlQuery &q) {
+        for (Payment p : payments) {
+            p.receiptYear = p.paid.year();
+            p.receiptNumber = 0;
+            p.import = import;
+            if (!insert(q, p))
+                return false;
+        }
+        return true;
+    });
+}
+
+std::optional<ImportPayments> ofImport(qint64 import)
+{
+    return reading(ImportPayments(), [import](QSqlQuery &q, ImportPayments &found) {
+        q.prepare(QStringLiteral("SELECT COUNT(*), COUNT(ricevuta_numero) FROM versamenti WHERE importazione = ? AND "
+                                 "annullata = 0"));
+        q.addBindValue(import);
+        if (!q.exec() || !q.next())
+            return false;
+        found.count = q.value(0).toLongLong();
+        found.withReceipt = q.value(1).toLongLong();
+        return true;
+    });
+}
+
+std::optional<qint64> takeBackImport(qint64 import, const QString &reason, const std::function<bool()> &alongside)
+{
+    // No ledger: nothing to take back, and none is made.
+    if (empty())
+        return (!alongside || alongside()) ? std::optional<qint64>(0) : std::nullopt;
+    qint64 taken = 0;
+    const bool written = writing([&](QSqlQuery &q) {
+        q.prepare(QStringLiteral("DELETE FROM versamenti WHERE importazione = ? AND ricevuta_numero IS NULL"));
+        q.addBindValue(import);
+        if (!q.exec())
+            return false;
+        taken = q.numRowsAffected();
+        q.prepare(QStringLiteral("UPDATE versamenti SET annullata = 1, motivo = ? WHERE importazione = ? AND "
+                                 "annullata = 0"));
+        q.addBindValue(stored(reason));
+        q.addBindValue(import);
+        if (!q.exec())
+            return false;
+        taken += q.numRowsAffected();
+        return !alongside || alongside();
+    });
+    return written ? std::optional<qint64>(taken) : std::nullopt;
+}
+
+namespace {
+
+// A ledger outside the program folder (a copy, or one about to be put in
+// place), opened for the length of `work`.
+template <typename Work>
+bool withLedgerAt(const QString &path, bool readOnly, Work &&work)
+{
+    static QAtomicInteger<quint64> next;
+    const QString name = QStringLiteral("ledger-at-%1").arg(next.fetchAndAddRelaxed(1));
+    bool done = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000")
+                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        if (QFileInfo(path).isFile() && db.open()) {
+            QSqlQuery q(db);
+            done = work(q);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return done;
+}
+
+} // namespace
+
+std::optional<QMap<int, int>> issuedNumbers(const QString &path)
+{
+    QMap<int, int> issued;
+    const bool read = withLedgerAt(path, true, [&issued](QSqlQuery &q) {
+        if (!q.exec(QStringLiteral("SELECT ricevuta_anno, MAX(ricevuta_numero) FROM versamenti WHERE ricevuta_numero "
+                                   "IS NOT NULL GROUP BY ricevuta_anno")))
+            return false;
+        while (q.next())
+            issued[q.value(0).toInt()] = qMax(issued.value(q.value(0).toInt()), q.value(1).toInt());
+        // A ledger made before the numbering was kept has no table of it.
+        if (!q.exec(QStringLiteral("SELECT anno, ultimo FROM numerazione")))
+            return true;
+        while (q.next())
+            issued[q.value(0).toInt()] = qMax(issued.value(q.value(0).toInt()), q.value(1).toInt());
+        return true;
+    });
+    return read ? std::optional(issued) : std::nullopt;
+}
+
+bool keepNumbering(const QString &path, const QMap<int, int> &issued)
+{
+    return withLedgerAt(path, false, [&issued](QSqlQuery &q) {
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) || !q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return false;
+        bool kept = q.exec(kNumberingTable);
+        for (auto it = issued.cbegin(); kept && it != issued.cend(); ++it) {
+            q.prepare(QStringLiteral("INSERT INTO numerazione (anno, ultimo) VALUES (?, ?) ON CONFLICT (anno) DO "
+                                     "UPDATE SET ultimo = MAX(ultimo, excluded.ultimo)"));
+            q.addBindValue(it.key());
+            q.addBindValue(it.value());
+            kept = q.exec();
+        }
+        if (kept && q.exec(QStringLiteral("COMMIT")))
+            return true;
+        q.exec(QStringLiteral("ROLLBACK"));
+        return false;
+    });
 }
 
 bool cancel(qint64 id, const QString &reason)
@@ -186,6 +391,21 @@ bool cancel(qint64 id, const QString &reason)
         q.addBindValue(id);
         return q.exec() && q.numRowsAffected() == 1;
     });
+}
+
+bool prepareRestore(const QString &incoming, const QString &current)
+{
+    QMap<int, int> issued;
+    const auto take = [&issued](const QString &path) {
+        if (const auto numbers = issuedNumbers(path))
+            for (auto it = numbers->cbegin(); it != numbers->cend(); ++it)
+                issued[it.key()] = qMax(issued.value(it.key()), it.value());
+    };
+    take(current);
+    for (const Backups::Copy &copy : Backups::list())
+        if (copy.fileName == QLatin1String(FileName))
+            take(copy.path);
+    return keepNumbering(incoming, issued);
 }
 
 std::optional<QList<Payment>> ofMember(qint64 member)

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The membership fees, year by year, in Quote.sqlite in the program folder:
@@ -37,12 +38,19 @@ struct Payment
     Method method = Method::Cash;
     QString note;
     int receiptYear = 0; // the year of the receipt's numbering: the year paid
-    int receiptNumber = 0;
+    int receiptNumber = 0; // 0: no receipt yet (an imported payment)
     bool cancelled = false;
     QString reason;      // why it was cancelled
+    qint64 import = 0;   // the import that recorded it (Importazioni.sqlite), 0 for one recorded by hand
 
-    // "12/2026".
-    QString receipt() const { return QStringLiteral("%1/%2").arg(receiptNumber).arg(receiptYear); }
+    bool hasReceipt() const { return receiptNumber > 0; }
+    // "12/2026"; for a payment without a receipt, what recorded it.
+    QString receipt() const
+    {
+        return hasReceipt() ? QStringLiteral("%1/%2").arg(receiptNumber).arg(receiptYear)
+             : import       ? QStringLiteral("registrato dall'importazione")
+                            : QStringLiteral("senza ricevuta");
+    }
 };
 
 struct Association
@@ -56,6 +64,38 @@ std::optional<Payment> record(Payment payment);
 // Cancels a receipt, which stays listed; false when it cannot be written or
 // was cancelled already.
 bool cancel(qint64 id, const QString &reason);
+// Gives a payment recorded without a receipt the next number of its year;
+// nothing when it cannot be written, or the payment is cancelled or has one.
+std::optional<Payment> giveReceipt(qint64 id);
+
+// The payments of an import, recorded without receipts under import `import`
+// in one transaction: all of them or, when the ledger cannot be written,
+// none. Nothing to record writes nothing.
+bool recordImported(const QList<Payment> &payments, qint64 import);
+struct ImportPayments
+{
+    qint64 count = 0;       // not cancelled
+    qint64 withReceipt = 0; // of those, given a receipt since
+};
+std::optional<ImportPayments> ofImport(qint64 import);
+// Takes back the payments of an import in one transaction: those without a
+// receipt go, those given one are cancelled with `reason` and stay listed.
+// `alongside` (when given) runs inside that transaction, after the payments
+// are taken back and before they are committed; when it answers false nothing
+// is taken back. How many were taken back; nothing on a failure.
+std::optional<qint64> takeBackImport(qint64 import, const QString &reason, const std::function<bool()> &alongside = {});
+
+// The highest receipt number of each year ever issued by a ledger: the
+// numbers it holds, and those it was told of by the ledgers it replaced.
+// Nothing when the file at `path` cannot be read as a ledger.
+std::optional<QMap<int, int>> issuedNumbers(const QString &path);
+// Raises the numbering of the ledger at `path` (not yet in place) to at
+// least `issued`, so that no number handed out before is given again.
+bool keepNumbering(const QString &path, const QMap<int, int> &issued);
+// Before a ledger copy at `incoming` replaces the ledger at `current`: its
+// numbering raised above every number the current ledger and the ledger's
+// copies in Backup have issued (see Backups::restore).
+bool prepareRestore(const QString &incoming, const QString &current);
 
 // Nothing when the ledger cannot be read; an empty list when nothing was
 // ever recorded (reading does not make the file).

@@ -181,7 +181,9 @@ void TfrmQuote::showPayments()
         const FeeLedger::Payment &p = m_payments.at(r);
         const QStringList cells = {QString::number(p.year), Formats::shortDate(p.paid), Amounts::figures(p.cents),
                                    FeeLedger::methodName(p.method),
-                                   p.cancelled ? p.receipt() + QStringLiteral(" ANNULLATA") : p.receipt(),
+                                   p.cancelled ? p.receipt() + (p.hasReceipt() ? QStringLiteral(" ANNULLATA")
+                                                                               : QStringLiteral(" ANNULLATO"))
+                                               : p.receipt(),
                                    p.cancelled ? p.reason : p.note};
         for (qsizetype c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells.at(c));
@@ -207,6 +209,17 @@ void TfrmQuote::showPayments()
     else
         m_hints->show(QStringLiteral("Versamenti registrati: %1.").arg(m_payments.size()));
 }
+
+namespace {
+
+// "la ricevuta n. 12/2026", or "il versamento senza ricevuta".
+QString which(const FeeLedger::Payment &p)
+{
+    return p.hasReceipt() ? QStringLiteral("la ricevuta n. ") + p.receipt()
+                          : QStringLiteral("il versamento senza ricevuta");
+}
+
+} // namespace
 
 std::optional<FeeLedger::Payment> TfrmQuote::chosen()
 {
@@ -263,10 +276,10 @@ void TfrmQuote::cmdRegistraClick()
         return p.year == year && !p.cancelled;
     });
     if (already != m_payments.cend()
-        && !Messages::riskyQuestion(QStringLiteral("Il socio ha già versato la quota del %1 (ricevuta n. %2). Si vuole "
+        && !Messages::riskyQuestion(QStringLiteral("Il socio ha già versato la quota del %1 (%2). Si vuole "
                                                    "registrare un altro versamento per lo stesso anno?")
                                         .arg(year)
-                                        .arg(already->receipt())))
+                                        .arg(which(*already))))
         return;
 
     FeeLedger::Payment p;
@@ -296,13 +309,37 @@ void TfrmQuote::cmdRegistraClick()
 
 void TfrmQuote::cmdRicevutaClick()
 {
-    const auto p = chosen();
+    auto p = chosen();
     if (!p)
         return;
     const auto association = FeeLedger::association();
     if (!association) {
         Messages::error(kLedgerError);
         return;
+    }
+    // A payment recorded without a receipt (by an import) takes the next
+    // number of its year now, once the treasurer says so.
+    if (!p->hasReceipt()) {
+        if (p->cancelled) {
+            Messages::warning(QStringLiteral("Attenzione: il versamento è annullato, quindi non gli si può dare una "
+                                             "ricevuta."));
+            return;
+        }
+        if (!Messages::question(QStringLiteral("Il versamento di euro %1 del %2 non ha ancora una ricevuta. Si vuole "
+                                               "dargli il prossimo numero di ricevuta del %3 e stamparla?")
+                                    .arg(Amounts::figures(p->cents), Formats::shortDate(p->paid))
+                                    .arg(p->paid.year())))
+            return;
+        p = FeeLedger::giveReceipt(p->id);
+        if (!p) {
+            Messages::error(kLedgerError);
+            return;
+        }
+        const qint64 id = p->id;
+        showPayments();
+        for (qsizetype r = 0; r < m_payments.size(); ++r)
+            if (m_payments.at(r).id == id)
+                grdQuote->selectRow(int(r));
     }
     const auto receipt = Receipt::make(*p, *association);
     ReportOutput::preview(this, *receipt);
@@ -314,14 +351,22 @@ void TfrmQuote::cmdAnnullaRicevutaClick()
     if (!p)
         return;
     if (p->cancelled) {
-        Messages::warning(QStringLiteral("Attenzione: la ricevuta n. %1 è già annullata.").arg(p->receipt()));
+        Messages::warning(QStringLiteral("Attenzione: %1 è già annullat%2.")
+                              .arg(which(*p), p->hasReceipt() ? QStringLiteral("a") : QStringLiteral("o")));
         return;
     }
-    if (!Messages::riskyQuestion(QStringLiteral("Si vuole annullare la ricevuta n. %1 di euro %2? La ricevuta resterà "
-                                                "nell'elenco come ANNULLATA e il suo numero non sarà più usato.")
-                                     .arg(p->receipt(), Amounts::figures(p->cents))))
+    if (!Messages::riskyQuestion(
+            p->hasReceipt()
+                ? QStringLiteral("Si vuole annullare la ricevuta n. %1 di euro %2? La ricevuta resterà "
+                                 "nell'elenco come ANNULLATA e il suo numero non sarà più usato.")
+                      .arg(p->receipt(), Amounts::figures(p->cents))
+                : QStringLiteral("Si vuole annullare il versamento di euro %1 del %2, senza ricevuta? Resterà "
+                                 "nell'elenco come ANNULLATO.")
+                      .arg(Amounts::figures(p->cents), Formats::shortDate(p->paid))))
         return;
-    const auto reason = Messages::text(QStringLiteral("Il motivo dell'annullamento della ricevuta n. %1:").arg(p->receipt()));
+    const auto reason = Messages::text(p->hasReceipt()
+                                           ? QStringLiteral("Il motivo dell'annullamento della ricevuta n. %1:").arg(p->receipt())
+                                           : QStringLiteral("Il motivo dell'annullamento del versamento:"));
     if (!reason)
         return;
     if (Blanks::isBlank(*reason)) {

@@ -1,8 +1,10 @@
 #include "import/frmimportasoci.h"
 
+#include "base/carddate.h"
 #include "base/clock.h"
 #include "base/formats.h"
 #include "base/wholefile.h"
+#include "fees/feeledger.h"
 #include "import/frmvaloricomuni.h"
 #include "import/importconfirmation.h"
 #include "import/importtablemodel.h"
@@ -407,6 +409,23 @@ void TfrmImportaSoci::cmdConfermaClick()
         return [shown](qint64 done, qint64 total) { return shown->step(done, total); };
     };
     hooks.recordFees = !chkVersamenti->isHidden() && chkVersamenti->isChecked();
+    // The day the fees were paid, asked once, unless the sheet says it.
+    if (hooks.recordFees && !m_import.paymentDateColumn()) {
+        const auto answer = Messages::text(QStringLiteral("Data dei versamenti da registrare (gg/mm/aaaa; il file non ha "
+                                                          "una colonna con la data del versamento):"),
+                                           CardDate::text(Clock::today()));
+        if (!answer)
+            return;
+        const auto paid = CardDate::read(*answer);
+        if (!paid || *paid > Clock::today()) {
+            Messages::warning(QStringLiteral("Attenzione: la data dei versamenti non è valida o è successiva a oggi. "
+                                             "Scriverla nella forma gg/mm/aaaa, per esempio %1. Nessun socio è stato "
+                                             "importato.")
+                                  .arg(CardDate::text(Clock::today())));
+            return;
+        }
+        hooks.feesPaid = *paid;
+    }
     hooks.proceed = [this](const QString &question) {
         // The rows as judged now, before the user answers.
         m_model->changed();
@@ -424,7 +443,7 @@ void TfrmImportaSoci::cmdConfermaClick()
         Messages::information(result.message);
         return;
     case Result::Unreadable:
-        Messages::error(MemberArchive::ErrorText);
+        Messages::error(result.message.isEmpty() ? MemberArchive::ErrorText : result.message);
         return;
     case Result::NothingToImport:
     case Result::ArchiveChanged:
@@ -482,20 +501,41 @@ void TfrmImportaSoci::cmdAnnullaImportazioneClick()
             Messages::warning(QStringLiteral("Attenzione: non risulta alcuna importazione da annullare."));
         return;
     }
+    const auto payments = FeeLedger::ofImport(last->id);
+    if (!payments) {
+        Messages::error(QStringLiteral("Attenzione: il file %1 non può essere letto, quindi l'importazione non può essere "
+                                       "annullata ora.")
+                            .arg(QString::fromLatin1(FeeLedger::FileName)));
+        return;
+    }
     const QString which = last->count == 1 ? QStringLiteral("la scheda %1").arg(last->first + 1)
                                            : QStringLiteral("le %1 schede da %2 a %3")
                                                  .arg(number(last->count))
                                                  .arg(last->first + 1)
                                                  .arg(last->first + last->count);
+    const QString andPayments = payments->count == 0 ? QString()
+        : payments->count == 1 ? QStringLiteral(" e il versamento della quota registrato con essa")
+                               : QStringLiteral(" e i %1 versamenti delle quote registrati con essa").arg(number(payments->count));
     if (!Messages::riskyQuestion(QStringLiteral("L'ultima importazione, del %1 dal file %2, ha aggiunto all'archivio %3."
-                                                "\n\r\n\rSi vuole annullarla togliendo %4 dall'archivio?")
+                                                "\n\r\n\rSi vuole annullarla togliendo %4 dall'archivio%5?")
                                      .arg(Formats::shortDate(last->when.date()) + QStringLiteral(" alle ")
                                               + last->when.time().toString(QStringLiteral("HH:mm")),
                                           last->file,
-                                          which, last->count == 1 ? QStringLiteral("la scheda") : QStringLiteral("le schede"))))
+                                          which, last->count == 1 ? QStringLiteral("la scheda") : QStringLiteral("le schede"),
+                                          andPayments)))
+        return;
+    // A receipt printed since the import is never taken back unasked.
+    if (payments->withReceipt > 0
+        && !Messages::riskyQuestion(
+            (payments->withReceipt == 1
+                 ? QStringLiteral("Per 1 dei versamenti dell'importazione è stata stampata una ricevuta.")
+                 : QStringLiteral("Per %1 dei versamenti dell'importazione sono state stampate le ricevute.")
+                       .arg(number(payments->withReceipt)))
+            + QStringLiteral(" Le ricevute non saranno tolte ma annullate, e resteranno nell'elenco dei versamenti come "
+                             "ANNULLATE.\n\r\n\rSi vuole annullare ugualmente l'importazione?")))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ImportHistory::Undo undo = ImportHistory::undoLast();
+    const ImportHistory::Undo undo = ImportHistory::undoLast(payments->withReceipt);
     QApplication::restoreOverrideCursor();
     switch (undo.kind) {
     case ImportHistory::Undo::Undone:
@@ -511,8 +551,16 @@ void TfrmImportaSoci::cmdAnnullaImportazioneClick()
                                     : QStringLiteral("Sono state tolte dall'archivio %1 schede, aggiunte dall'ultima "
                                                      "importazione.")
                                           .arg(number(undo.import.count)))
+            + (undo.payments == 0 ? QString()
+               : undo.payments == 1
+                   ? QStringLiteral(" Con essa è stato tolto 1 versamento delle quote.")
+                   : QStringLiteral(" Con essa sono stati tolti %1 versamenti delle quote.").arg(number(undo.payments)))
             + QStringLiteral("\n\r\n\rUna copia delle schede tolte è nel file %1 della cartella Backup.")
                   .arg(QFileInfo(undo.keptIn).fileName()));
+        break;
+    case ImportHistory::Undo::Receipted:
+        Messages::warning(QStringLiteral("Attenzione: nel frattempo è stata stampata la ricevuta di un altro versamento "
+                                         "dell'importazione, quindi l'importazione non è stata annullata. Riprovare."));
         break;
     case ImportHistory::Undo::NoImport:
         Messages::warning(QStringLiteral("Attenzione: non risulta alcuna importazione da annullare."));

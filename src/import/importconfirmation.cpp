@@ -1,6 +1,5 @@
 #include "import/importconfirmation.h"
 
-#include "fees/amounts.h"
 #include "fees/feeledger.h"
 #include "import/importhistory.h"
 #include "members/memberarchive.h"
@@ -35,36 +34,6 @@ struct Watched
         };
     }
 };
-
-// The fee column's amounts of the members just written, as that year's
-// payments: read back from the cards as the archive holds them. Nothing for a
-// card whose fee is no amount. Nothing at all when the ledger cannot be written.
-std::optional<qint64> recordFees(const SpreadsheetImport::Outcome &done, int year, const QDate &today)
-{
-    qint64 recorded = 0;
-    MemberArchive archive;
-    for (qint64 i = 0; i < done.count; ++i) {
-        const auto card = archive.read(done.first + i);
-        if (!card)
-            return std::nullopt;
-        const Amounts::Parsed amount = Amounts::parse(card->Esperienze);
-        if (amount.problem != Amounts::Problem::None)
-            continue;
-        FeeLedger::Payment p;
-        p.member = done.first + i + 1;
-        p.fiscalCode = card->CodFisc;
-        p.name = card->Candidato;
-        p.year = year;
-        p.paid = today;
-        p.cents = *amount.cents;
-        p.method = FeeLedger::Method::Other;
-        p.note = QStringLiteral("Importazione");
-        if (!FeeLedger::record(p))
-            return std::nullopt;
-        ++recorded;
-    }
-    return recorded;
-}
 
 QString summary(const SpreadsheetImport::Outcome &done)
 {
@@ -135,7 +104,10 @@ Result run(SpreadsheetImport &import, quint8 accepted, const QDate &today, const
     }
     {
         Watched writing{hooks.progress ? hooks.progress(Stage::Writing) : Progress()};
-        result.outcome = import.importInto(accepted, writing.callback());
+        std::optional<SpreadsheetImport::FeePayments> fees;
+        if (feeYear)
+            fees = SpreadsheetImport::FeePayments{*feeYear, hooks.feesPaid.isValid() ? qMin(hooks.feesPaid, today) : today};
+        result.outcome = import.importInto(accepted, writing.callback(), fees);
     }
     switch (result.outcome.kind) {
     case SpreadsheetImport::Outcome::Stopped:
@@ -144,6 +116,12 @@ Result run(SpreadsheetImport &import, quint8 accepted, const QDate &today, const
         break;
     case SpreadsheetImport::Outcome::Failed:
         result.kind = Result::Unreadable;
+        if (feeYear)
+            result.message = QStringLiteral("Attenzione: non è stato possibile scrivere l'archivio dei soci o registrare i "
+                                            "versamenti nel file %1, quindi nessun socio è stato importato.\n\r\n\r"
+                                            "Accertarsi che il disco non sia pieno e di possedere i privilegi di "
+                                            "scrittura nella cartella di installazione del programma.")
+                                 .arg(QString::fromLatin1(FeeLedger::FileName));
         break;
     case SpreadsheetImport::Outcome::NoRows:
         result.kind = Result::ArchiveChanged;
@@ -154,15 +132,11 @@ Result run(SpreadsheetImport &import, quint8 accepted, const QDate &today, const
         result.kind = Result::Imported;
         QString fees;
         if (feeYear) {
-            const int year = *feeYear;
-            const auto recorded = recordFees(result.outcome, year, today);
-            result.feesRecorded = recorded.value_or(0);
-            fees = recorded ? QStringLiteral("\n\r\n\rVersamenti della quota %1 registrati: %2.")
-                                  .arg(year)
-                                  .arg(number(*recorded))
-                            : QStringLiteral("\n\r\n\rAttenzione: non è stato possibile registrare tutti i versamenti "
-                                             "della quota %1 nel file Quote.sqlite.")
-                                  .arg(year);
+            result.feesRecorded = result.outcome.payments;
+            fees = QStringLiteral("\n\r\n\rVersamenti della quota %1 registrati: %2, senza ricevuta (si può stampare "
+                                  "dalla finestra delle quote del socio).")
+                       .arg(*feeYear)
+                       .arg(number(result.outcome.payments));
         }
         result.message = summary(result.outcome);
         // Before the offer to save the summary.

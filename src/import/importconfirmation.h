@@ -24,15 +24,18 @@ struct Hooks
     // Asked before anything is written; false writes nothing.
     std::function<bool(const QString &question)> proceed;
     // The amounts of the fee column ("Quota 2026") recorded in the fees
-    // ledger as that year's payments, with method Altro and today's date.
+    // ledger as that year's payments, without receipts, with the cards and
+    // all or none with them; dated `feesPaid` (never after today) where the
+    // sheet has no date of payment, and with method Altro where it says none.
     bool recordFees = false;
+    QDate feesPaid;
 };
 
 struct Result
 {
     enum Kind {
         StoppedJudging, // the rows are judged in part only: the file is to be put away
-        Unreadable,     // the archive cannot be read or written
+        Unreadable,     // the archive (or, with payments, the fees ledger) cannot be read or written
         NothingToImport,
         Declined,
         StoppedWriting,

@@ -5,6 +5,7 @@
 #include "base/programfolder.h"
 #include "base/sqlitefile.h"
 #include "base/wholefile.h"
+#include "fees/feeledger.h"
 #include "import/importfields.h"
 #include "members/memberarchive.h"
 
@@ -19,20 +20,25 @@ namespace ImportHistory {
 
 namespace {
 
-constexpr int SchemaVersion = 1;
+// 2: an import's state while it is written or taken back (`stato`).
+constexpr int SchemaVersion = 2;
+
+enum State { Done = 0, Writing = 1, Undoing = 2 };
 
 // The history's file, its tables made or brought up to date.
 class Connection : public SqliteFile
 {
 public:
     Connection()
-        : SqliteFile(QString::fromLatin1(FileName), SchemaVersion, [](QSqlQuery &q, int) {
+        : SqliteFile(QString::fromLatin1(FileName), SchemaVersion, [](QSqlQuery &q, int from) {
             return q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS colonne (intestazione TEXT PRIMARY KEY, "
                                          "campo TEXT NOT NULL)"))
                 && q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS importazioni (id INTEGER PRIMARY KEY "
                                          "AUTOINCREMENT, quando TEXT NOT NULL, file TEXT NOT NULL, primo INTEGER NOT "
                                          "NULL, quanti INTEGER NOT NULL, impronta BLOB NOT NULL, annullata INTEGER "
-                                         "NOT NULL DEFAULT 0)"));
+                                         "NOT NULL DEFAULT 0)"))
+                && (from >= 2 || q.exec(QStringLiteral("ALTER TABLE importazioni ADD COLUMN stato INTEGER NOT NULL "
+                                                       "DEFAULT 0")));
         })
     {
     }
@@ -40,15 +46,19 @@ public:
 
 } // namespace
 
+Digest::Digest()
+    : m_hash(QCryptographicHash::Sha256)
+{
+}
+
 void Digest::add(QByteArrayView bytes)
 {
-    m_first = qHash(bytes, m_first);
-    m_second = qHash(bytes, m_second ^ m_first);
+    m_hash.addData(bytes);
 }
 
 QByteArray Digest::result() const
 {
-    return QByteArray::number(quint64(m_first), 16) + '-' + QByteArray::number(quint64(m_second), 16);
+    return QByteArrayLiteral("sha256:") + m_hash.result().toHex();
 }
 
 namespace {
@@ -94,19 +104,107 @@ bool rememberTarget(const QString &heading, int target)
     return q.exec();
 }
 
-bool record(const Import &import)
+qint64 record(const Import &import, bool pending)
 {
     Connection c;
     if (!c.ok())
-        return false;
+        return 0;
     QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("INSERT INTO importazioni (quando, file, primo, quanti, impronta) VALUES (?, ?, ?, ?, ?)"));
+    q.prepare(QStringLiteral("INSERT INTO importazioni (quando, file, primo, quanti, impronta, stato) VALUES (?, ?, ?, ?, "
+                             "?, ?)"));
     q.addBindValue(import.when.toString(Qt::ISODate));
     q.addBindValue(import.file);
     q.addBindValue(import.first);
     q.addBindValue(import.count);
     q.addBindValue(import.digest);
-    return q.exec();
+    q.addBindValue(pending ? Writing : Done);
+    return q.exec() ? q.lastInsertId().toLongLong() : 0;
+}
+
+namespace {
+
+bool setState(qint64 id, State state, bool forgotten = false)
+{
+    Connection c;
+    if (!c.ok())
+        return false;
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("UPDATE importazioni SET stato = ?, annullata = ? WHERE id = ?"));
+    q.addBindValue(int(state));
+    q.addBindValue(forgotten ? 1 : 0);
+    q.addBindValue(id);
+    return q.exec() && q.numRowsAffected() == 1;
+}
+
+Import importAt(const QSqlQuery &q)
+{
+    Import import;
+    import.id = q.value(0).toLongLong();
+    import.when = QDateTime::fromString(q.value(1).toString(), Qt::ISODate);
+    import.file = q.value(2).toString();
+    import.first = q.value(3).toLongLong();
+    import.count = q.value(4).toLongLong();
+    import.digest = q.value(5).toByteArray();
+    return import;
+}
+
+// Whether the archive holds an import's cards as they were written.
+std::optional<bool> holds(const RecordFile::Locked &archive, const Import &import)
+{
+    if (archive.count() < import.first + import.count)
+        return false;
+    Digest digest;
+    constexpr qint64 Block = 256;
+    for (qint64 at = 0; at < import.count; at += Block) {
+        const auto records = archive.read(import.first + at, qMin(Block, import.count - at));
+        if (!records)
+            return std::nullopt;
+        for (qsizetype r = 0; r < records->size(); r += TSchedaAnagrafica::RecordSize)
+            digest.add(QByteArrayView(*records).sliced(r, TSchedaAnagrafica::RecordSize));
+    }
+    return digest.result() == import.digest;
+}
+
+const QString kTakenBack = QStringLiteral("Importazione annullata");
+
+} // namespace
+
+bool complete(qint64 id)
+{
+    return setState(id, Done);
+}
+
+bool settle()
+{
+    if (noHistory())
+        return true;
+    QList<std::pair<Import, int>> unsettled;
+    {
+        Connection c;
+        if (!c.ok())
+            return false;
+        QSqlQuery q(c.db());
+        if (!q.exec(QStringLiteral("SELECT id, quando, file, primo, quanti, impronta, stato FROM importazioni "
+                                   "WHERE annullata = 0 AND stato <> 0 ORDER BY id")))
+            return false;
+        while (q.next())
+            unsettled.append({importAt(q), q.value(6).toInt()});
+    }
+    if (unsettled.isEmpty())
+        return true;
+    // Under the archive's lock: an import still being written holds it, and
+    // one whose program died has had its cards cut back by now.
+    return MemberArchive().file().withWriteLock([&](RecordFile::Locked &archive) {
+        for (const auto &[import, state] : std::as_const(unsettled)) {
+            const auto there = holds(archive, import);
+            if (!there)
+                return false;
+            if (*there ? !setState(import.id, Done)
+                       : !FeeLedger::takeBackImport(import.id, kTakenBack) || !setState(import.id, Done, true))
+                return false;
+        }
+        return true;
+    });
 }
 
 std::optional<Import> last(bool *failed)
@@ -122,20 +220,13 @@ std::optional<Import> last(bool *failed)
         return std::nullopt;
     QSqlQuery q(c.db());
     if (!q.exec(QStringLiteral("SELECT id, quando, file, primo, quanti, impronta FROM importazioni "
-                               "WHERE annullata = 0 ORDER BY id DESC LIMIT 1")))
+                               "WHERE annullata = 0 AND stato = 0 ORDER BY id DESC LIMIT 1")))
         return std::nullopt;
     if (failed)
         *failed = false;
     if (!q.next())
         return std::nullopt;
-    Import import;
-    import.id = q.value(0).toLongLong();
-    import.when = QDateTime::fromString(q.value(1).toString(), Qt::ISODate);
-    import.file = q.value(2).toString();
-    import.first = q.value(3).toLongLong();
-    import.count = q.value(4).toLongLong();
-    import.digest = q.value(5).toByteArray();
-    return import;
+    return importAt(q);
 }
 
 bool forget(qint64 id)
@@ -149,11 +240,11 @@ bool forget(qint64 id)
     return q.exec() && q.numRowsAffected() == 1;
 }
 
-Undo undoLast()
+Undo undoLast(qint64 receiptsAccepted)
 {
     Undo undo;
-    bool failed = false;
-    const auto import = last(&failed);
+    bool failed = !settle();
+    const auto import = failed ? std::nullopt : last(&failed);
     if (!import) {
         undo.kind = failed ? Undo::Failed : Undo::NoImport;
         return undo;
@@ -169,6 +260,15 @@ Undo undoLast()
                 undo.kind = Undo::Changed;
                 return true;
             }
+        }
+        // Asked about before, and judged again here: a receipt printed since
+        // the question is not taken back unasked.
+        const auto payments = FeeLedger::ofImport(import->id);
+        if (!payments)
+            return false;
+        if (payments->withReceipt > receiptsAccepted) {
+            undo.kind = Undo::Receipted;
+            return true;
         }
         // The cards are copied out a block at a time, and checked on the way.
         if (!ProgramFolder::ensureFolder(QString::fromLatin1(Backups::FolderName)))
@@ -191,11 +291,19 @@ Undo undoLast()
             undo.kind = Undo::Changed;
             return true;
         }
-        if (!copy.commit() || !archive.truncate(import->first))
+        // Noted first: a program that dies from here on leaves an undo that
+        // settle() finishes or forgets, by whether the cards are still there.
+        if (!copy.commit() || !setState(import->id, Undoing))
             return false;
-        forget(import->id);
+        const auto taken = FeeLedger::takeBackImport(import->id, kTakenBack,
+                                                     [&] { return archive.truncate(import->first); });
+        // On a failure the state stays: settle() judges by the cards.
+        if (!taken)
+            return false;
+        setState(import->id, Done, true);
         undo.kind = Undo::Undone;
         undo.keptIn = kept;
+        undo.payments = *taken;
         return true;
     });
     if (!done)

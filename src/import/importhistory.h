@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QByteArrayView>
+#include <QCryptographicHash>
 #include <QHash>
 #include <QString>
 
@@ -22,18 +23,19 @@ inline constexpr const char *FileName = "Importazioni.sqlite";
 QHash<QString, int> chosenTargets();
 bool rememberTarget(const QString &heading, int target);
 
-// What an import's records were: two chains of 64-bit hashes, one link a
-// record, fast enough to keep up with the disk, and far beyond the reach of
-// a chance change.
+// What an import's records were: SHA-256 of the records one after the
+// other, the same in every process and on every machine, so that a program
+// opened again (or another copy) can still take the import back.
 class Digest
 {
 public:
+    Digest();
     void add(QByteArrayView bytes);
+    // "sha256:" and the digest in hexadecimal.
     QByteArray result() const;
 
 private:
-    size_t m_first = 0x9E3779B97F4A7C15ULL & size_t(-1);
-    size_t m_second = 0xC2B2AE3D27D4EB4FULL & size_t(-1);
+    QCryptographicHash m_hash;
 };
 
 struct Import
@@ -45,23 +47,39 @@ struct Import
     qint64 count = 0;   // records appended
     QByteArray digest;  // of those records, as written
 };
-// Notes an import; false when it could not be noted.
-bool record(const Import &import);
+// Notes an import; its id, or 0 when it could not be noted. A pending one is
+// being written: its cards, and the payments recorded with them, stand only
+// once it is completed (see settle()).
+qint64 record(const Import &import, bool pending = false);
+bool complete(qint64 id);
 // The newest import not taken back; `failed` learns whether the database
 // could not be read.
 std::optional<Import> last(bool *failed = nullptr);
 bool forget(qint64 id);
 
+// Finishes what a program that died left half done, judged under the
+// archive's write lock: an import being written whose cards are in the
+// archive stands; one whose cards are not (the archive cut them back) is
+// forgotten and its payments go too; an undo cut short is finished when its
+// cards are gone, and forgotten when they are all still there. False when
+// the files could not be read or written (then nothing was decided).
+bool settle();
+
 // Takes back the last import: its cards leave the archive while they are
 // still its last records and none of them was saved since (no other text, no
 // photo), judged under the archive's write lock, so that another copy's
-// saves count too. The cards are first kept in Backup/ (`keptIn`).
+// saves count too; the payments it recorded are taken back in the same step
+// (see FeeLedger::takeBackImport), all or nothing with the cards. The cards
+// are first kept in Backup/ (`keptIn`). Payments given a receipt since the
+// import are cancelled rather than removed, and only while there are no more
+// of them than `receiptsAccepted` (else Receipted, nothing changed).
 struct Undo
 {
-    enum Kind { Undone, NoImport, NotLast, Changed, Failed } kind = Failed;
+    enum Kind { Undone, NoImport, NotLast, Changed, Receipted, Failed } kind = Failed;
     Import import;
     QString keptIn;
+    qint64 payments = 0; // payments taken back
 };
-Undo undoLast();
+Undo undoLast(qint64 receiptsAccepted = 0);
 
 } // namespace ImportHistory

@@ -6,6 +6,8 @@
 #include "base/fixedtext.h"
 #include "base/formats.h"
 #include "checks/codicefiscale.h"
+#include "fees/amounts.h"
+#include "fees/feeledger.h"
 #include "import/importfields.h"
 #include "import/importhistory.h"
 #include "members/memberarchive.h"
@@ -586,6 +588,52 @@ std::optional<int> SpreadsheetImport::feeYear() const
     return std::nullopt;
 }
 
+namespace {
+
+// The first column no field takes whose heading is one of `headings` (as
+// compared).
+std::optional<int> columnHeaded(const std::vector<SpreadsheetImport::Column> &columns,
+                                std::initializer_list<const char *> headings)
+{
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].target != ImportFields::Ignored)
+            continue;
+        const QString heading = ImportFields::comparable(columns[c].heading);
+        for (const char *h : headings)
+            if (heading == QLatin1String(h))
+                return int(c);
+    }
+    return std::nullopt;
+}
+
+FeeLedger::Method methodOf(const QString &text)
+{
+    const QString t = ImportFields::comparable(text);
+    if (t.contains(QLatin1String("contant")))
+        return FeeLedger::Method::Cash;
+    if (t.contains(QLatin1String("bonific")))
+        return FeeLedger::Method::Transfer;
+    if (t.contains(QLatin1String("carta")) || t.contains(QLatin1String("bancomat")) || t == QLatin1String("pos"))
+        return FeeLedger::Method::Card;
+    if (t.contains(QLatin1String("assegn")))
+        return FeeLedger::Method::Cheque;
+    return FeeLedger::Method::Other;
+}
+
+} // namespace
+
+std::optional<int> SpreadsheetImport::paymentDateColumn() const
+{
+    return columnHeaded(m_columns, {"dataversamento", "datapagamento", "datadelversamento", "datadelpagamento",
+                                    "versatoil", "pagatoil"});
+}
+
+std::optional<int> SpreadsheetImport::paymentMethodColumn() const
+{
+    return columnHeaded(m_columns, {"modalitapagamento", "modalitadipagamento", "modalitaversamento",
+                                    "modalitadiversamento", "metodopagamento", "metododipagamento"});
+}
+
 QString SpreadsheetImport::problemText(Problem problem)
 {
     switch (problem) {
@@ -641,13 +689,19 @@ QString SpreadsheetImport::report(const QString &path, quint8 accepted, qint64 f
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
-SpreadsheetImport::Outcome SpreadsheetImport::importInto(quint8 accepted, const Progress &progress)
+SpreadsheetImport::Outcome SpreadsheetImport::importInto(quint8 accepted, const Progress &progress,
+                                                         const std::optional<FeePayments> &fees)
 {
     Outcome outcome;
+    // What a program that died part way through an earlier import or undo
+    // left is settled first, so that its payments are never counted twice.
+    if (fees && !ImportHistory::settle())
+        return outcome;
     bool unread = false;
     ImportHistory::Digest digest;
     const ImportHistory::Import noted{0, Clock::now(), QFileInfo(m_path).fileName(), 0, 0, {}};
     qint64 first = 0;
+    qint64 noteId = 0;
     // The cards are made before the archive is locked, so that other copies
     // of the program wait only for the writing; those of a sheet too large to
     // keep them in memory are made while they are written.
@@ -659,6 +713,28 @@ SpreadsheetImport::Outcome SpreadsheetImport::importInto(quint8 accepted, const 
         for (qint64 row : rows)
             made += member(row).toBytes();
     }
+    // The payments, made with the cards they go with.
+    QList<FeeLedger::Payment> payments;
+    const std::optional<int> dateColumn = fees ? paymentDateColumn() : std::nullopt;
+    const std::optional<int> methodColumn = fees ? paymentMethodColumn() : std::nullopt;
+    const auto payment = [&](qint64 i, const char *record) {
+        const Amounts::Parsed amount = Amounts::parse(S::field(record, S::fEsperienze));
+        if (amount.problem != Amounts::Problem::None)
+            return;
+        const qint64 row = rows[size_t(i)];
+        FeeLedger::Payment p;
+        p.fiscalCode = Blanks::trimmed(S::field(record, S::fCodFisc));
+        p.name = Blanks::trimmed(S::field(record, S::fCandidato));
+        p.year = fees->year;
+        p.paid = fees->paid;
+        if (dateColumn)
+            if (const auto when = ImportFields::date(text(row, *dateColumn), fees->paid); when && *when <= fees->paid)
+                p.paid = *when;
+        p.cents = *amount.cents;
+        p.method = methodColumn ? methodOf(text(row, *methodColumn)) : FeeLedger::Method::Other;
+        p.member = i; // the place in the import; the card's number once written
+        payments << p;
+    };
     QElapsedTimer locked;
     locked.start();
     const RecordFile::Appended appended = MemberArchive().file().appendAll(
@@ -676,15 +752,39 @@ SpreadsheetImport::Outcome SpreadsheetImport::importInto(quint8 accepted, const 
                     made.clear();
                 }
             }
+            payments.clear();
             return qint64(rows.size());
         },
         [&](qint64 i) {
             const QByteArray record = made.isEmpty() ? member(rows[size_t(i)]).toBytes()
                                                      : made.mid(i * S::RecordSize, S::RecordSize);
             digest.add(record);
+            if (fees)
+                payment(i, record.constData());
             return record;
         },
-        {}, &first, progress);
+        [&](qint64 at, qint64 count) {
+            // The import is noted, as being written, before its payments, all
+            // under the archive's lock: should the program die before the
+            // cards stand, the next settle() takes the payments back.
+            ImportHistory::Import import = noted;
+            import.first = at;
+            import.count = count;
+            import.digest = digest.result();
+            noteId = ImportHistory::record(import, true);
+            if (!fees)
+                return true;
+            if (noteId == 0)
+                return false;
+            for (FeeLedger::Payment &p : payments)
+                p.member += at + 1;
+            if (!FeeLedger::recordImported(payments, noteId)) {
+                ImportHistory::forget(noteId);
+                return false;
+            }
+            return true;
+        },
+        &first, progress);
     outcome.lockedMs = locked.elapsed();
     switch (appended) {
     case RecordFile::Appended::Yes: break;
@@ -692,14 +792,11 @@ SpreadsheetImport::Outcome SpreadsheetImport::importInto(quint8 accepted, const 
     case RecordFile::Appended::Nothing: outcome.kind = unread ? Outcome::Failed : Outcome::NoRows; return outcome;
     case RecordFile::Appended::Failed: outcome.kind = Outcome::Failed; return outcome;
     }
-    // Noted once the archive is free again: should this fail, or the program
-    // die first, the import stands and only cannot be taken back (a card
-    // another copy adds or saves meanwhile keeps it from being taken back too).
-    ImportHistory::Import import = noted;
-    import.first = first;
-    import.count = qint64(rows.size());
-    import.digest = digest.result();
-    outcome.undoable = ImportHistory::record(import);
+    // Without payments, a note that failed leaves the import standing; it
+    // only cannot be taken back (a card another copy adds or saves meanwhile
+    // keeps it from being taken back too).
+    outcome.undoable = noteId != 0 && ImportHistory::complete(noteId);
+    outcome.payments = fees ? payments.size() : 0;
     outcome.kind = Outcome::Imported;
     outcome.first = first;
     outcome.count = qint64(rows.size());

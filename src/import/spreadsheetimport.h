@@ -71,6 +71,11 @@ public:
     // The year a fee column names ("Quota 2026" going into the card's fee
     // field); nothing when no such column says a year.
     std::optional<int> feeYear() const;
+    // Columns that say when and how a fee was paid ("Data versamento",
+    // "Modalità di pagamento"): read for the payments an import records,
+    // never for the cards; nothing when the sheet has none.
+    std::optional<int> paymentDateColumn() const;
+    std::optional<int> paymentMethodColumn() const;
     // Sends a column to a target; a column that went there before is ignored
     // from now on. Judges the rows again against the archive as last read.
     // The choice is remembered for the column's heading, for later imports.
@@ -141,6 +146,7 @@ public:
         qint64 count = 0;  // members written
         qint64 lockedMs = 0; // how long the archive was held for the writing
         bool undoable = false; // noted, so that it can be taken back
+        qint64 payments = 0;   // recorded in the fees ledger with the cards
         QString report;    // see report()
         std::array<qint64, ProblemCount> skipped{}; // rows left out, by first problem
         qint64 notMembers = 0;                      // rows left out that are no members
@@ -152,7 +158,20 @@ public:
     // rows are then put away, so that they cannot go in twice. `progress`
     // learns the members written so far; when it stops the import, the
     // archive is left as it was, nothing is noted and the rows stay.
-    Outcome importInto(quint8 accepted, const Progress &progress = {});
+    //
+    // With `fees`, the fee column's amounts are also recorded in the fees
+    // ledger as payments of `fees->year`, without receipts, in the same
+    // step: a kill or a failure leaves the cards and their payments both or
+    // neither (see ImportHistory::settle). Each is dated by the sheet's date
+    // column when it gives a date up to `fees->paid`, else `fees->paid`; its
+    // method is the sheet's where a column says it, else Altro.
+    struct FeePayments
+    {
+        int year = 0;
+        QDate paid;
+    };
+    Outcome importInto(quint8 accepted, const Progress &progress = {},
+                       const std::optional<FeePayments> &fees = std::nullopt);
     const QString &path() const { return m_path; }
 
 private:

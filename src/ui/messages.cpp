@@ -68,7 +68,7 @@ bool record(Kind kind, const QString &text, bool noByDefault)
     return g_recorder->m_answers.takeFirst();
 }
 
-std::optional<QString> text(const QString &question)
+std::optional<QString> text(const QString &question, const QString &initial)
 {
     if (g_recorder) {
         g_recorder->m_shown.append({Kind::Question, question, false});
@@ -77,7 +77,7 @@ std::optional<QString> text(const QString &question)
     }
     bool ok = false;
     const QString typed = QInputDialog::getText(QApplication::activeWindow(), titleOf(Kind::Question), question,
-                                                QLineEdit::Normal, QString(), &ok);
+                                                QLineEdit::Normal, initial, &ok);
     return ok ? std::optional<QString>(typed) : std::nullopt;
 }
 

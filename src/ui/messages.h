@@ -24,9 +24,9 @@ bool question(const QString &text);
 // The same where Yes destroys something (a file, another copy's change): No
 // is the default button, so that a stray Enter keeps what is there.
 bool riskyQuestion(const QString &text);
-// A line of text the user types in answer ("the reason"); nothing when the
-// user cancels.
-std::optional<QString> text(const QString &question);
+// A line of text the user types in answer ("the reason"), starting from
+// `initial`; nothing when the user cancels.
+std::optional<QString> text(const QString &question, const QString &initial = QString());
 
 enum class Overwrite { Saved, Declined, Failed };
 // Saves over a record the window loaded. When another copy of the program
@@ -61,7 +61,7 @@ public:
 
 private:
     friend bool record(Kind kind, const QString &text, bool noByDefault);
-    friend std::optional<QString> text(const QString &question);
+    friend std::optional<QString> text(const QString &question, const QString &initial);
     QList<Shown> m_shown;
     QList<bool> m_answers;
     QList<QString> m_texts;
