@@ -13,6 +13,8 @@
 
 #include <QCryptographicHash>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -131,6 +133,41 @@ void loadSheet(SpreadsheetImport &import, const TestFolder &folder, const QStrin
     QVERIFY(import.judge(kToday));
 }
 
+// A sheet of kHeadings with a "Quota 2026" column: three members, two of
+// whom paid (30,00 and 25,00).
+void writeFeeSheet(const TestFolder &folder)
+{
+    const QStringList rows = {readyRow() + QStringLiteral(";30,00"),
+                              readyRow(QStringLiteral("Verdi"), withCheckLetter(QStringLiteral("VRDMRA80A01H501")))
+                                  + QStringLiteral(";25,00"),
+                              readyRow(QStringLiteral("Neri"), withCheckLetter(QStringLiteral("NRENMR80A01H501")))
+                                  + QStringLiteral(";")};
+    folder.write(QStringLiteral("quote.csv"), windows1252(QString::fromUtf8(kHeadings) + QStringLiteral(";Quota 2026\r\n")
+                                                          + rows.join(QStringLiteral("\r\n"))));
+}
+
+// The payments of 2026 not cancelled, as "card:cents".
+QStringList paymentsOf2026()
+{
+    QStringList found;
+    for (qint64 card = 1; card <= 10; ++card)
+        for (const FeeLedger::Payment &p : FeeLedger::ofMember(card).value_or(QList<FeeLedger::Payment>()))
+            if (p.year == 2026 && !p.cancelled)
+                found << QStringLiteral("%1:%2").arg(card).arg(p.cents);
+    return found;
+}
+
+// A second process of the program on `folder`: its output, once it ended with 0.
+QByteArray probe(const QStringList &arguments)
+{
+    QProcess other;
+    other.start(QStringLiteral(QUORVEL_PROBE), arguments);
+    if (!other.waitForFinished(60000))
+        return "timed out";
+    return other.readAllStandardOutput().trimmed() + (other.exitStatus() == QProcess::CrashExit ? " killed" : "")
+        + (other.exitStatus() == QProcess::NormalExit && other.exitCode() != 0 ? " failed" : "");
+}
+
 } // namespace
 
 class TestImport : public QObject
@@ -175,6 +212,11 @@ private slots:
     void anImportThatCannotBeNotedStands();
     void aFieldTakesItsFirstColumn();
     void feeColumnAsPayments();
+    void fingerprintIsTheSameInEveryProcess();
+    void aKilledImportLeavesCardsAndPaymentsBothOrNeither();
+    void anUndoTakesItsPaymentsBack();
+    void whatADeadProgramLeftIsSettled_data();
+    void whatADeadProgramLeftIsSettled();
     void confirmationWithoutAWindow_data();
     void confirmationWithoutAWindow();
 };
@@ -737,7 +779,8 @@ void TestImport::feeColumnAsPayments()
     const auto result = ImportConfirmation::run(import, 0, kToday, hooks);
     QCOMPARE(int(result.kind), int(ImportConfirmation::Result::Imported));
     QCOMPARE(result.outcome.count, 5);
-    QVERIFY2(result.message.contains(QStringLiteral("Versamenti della quota 2026 registrati: 2.")), qPrintable(result.message));
+    QVERIFY2(result.message.contains(QStringLiteral("Versamenti della quota 2026 registrati: 2, senza ricevuta")),
+             qPrintable(result.message));
     QVERIFY(result.message.endsWith(QStringLiteral("Si vuole salvare il riepilogo dell'importazione in un file di testo?")));
     QCOMPARE(FeeLedger::paidFor(2026), std::optional<QSet<qint64>>(QSet<qint64>{2, 3}));
     const auto verdi = FeeLedger::ofMember(3);
@@ -745,10 +788,149 @@ void TestImport::feeColumnAsPayments()
     QCOMPARE(verdi->first().method, FeeLedger::Method::Other);
     QCOMPARE(verdi->first().paid, kToday);
     QCOMPARE(verdi->first().name, QStringLiteral("Verdi Mario"));
+    QVERIFY(!verdi->first().hasReceipt());
+    QVERIFY(verdi->first().note.isEmpty());
     // Not asked for: no ledger at all.
     SpreadsheetImport again;
     QVERIFY(again.load(folder.file(QStringLiteral("soci.csv"))).ok);
     QCOMPARE(ImportConfirmation::run(again, SpreadsheetImport::Duplicate, kToday, {}).feesRecorded, 0);
+}
+
+void TestImport::fingerprintIsTheSameInEveryProcess()
+{
+    // The fingerprint of fixed bytes is SHA-256's, however they are cut.
+    ImportHistory::Digest whole, parts;
+    whole.add("abc");
+    parts.add("ab");
+    parts.add("c");
+    QCOMPARE(whole.result(), QByteArray("sha256:ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    QCOMPARE(parts.result(), whole.result());
+
+    // Imported with its payments by one process, taken back by another:
+    // the cards and the payments go, the member before them stays.
+    TestFolder folder;
+    QVERIFY(MemberArchive().append(archived()));
+    writeFeeSheet(folder);
+    const QByteArray before = folder.read(MemberArchive::FileName);
+    QCOMPARE(probe({QStringLiteral("feeimport"), folder.path(), folder.file(QStringLiteral("quote.csv"))}), QByteArray("2"));
+    QCOMPARE(MemberArchive().count(), std::optional<qint64>(4));
+    QCOMPARE(paymentsOf2026(), QStringList({QStringLiteral("2:3000"), QStringLiteral("3:2500")}));
+    const ImportHistory::Undo undo = ImportHistory::undoLast();
+    QCOMPARE(int(undo.kind), int(ImportHistory::Undo::Undone));
+    QCOMPARE(undo.payments, 2);
+    QCOMPARE(folder.read(MemberArchive::FileName), before);
+    QCOMPARE(paymentsOf2026(), QStringList());
+
+    // And the other way round: imported here, taken back by another process.
+    SpreadsheetImport import;
+    QVERIFY(import.load(folder.file(QStringLiteral("quote.csv"))).ok);
+    QVERIFY(import.judge(kToday));
+    QCOMPARE(import.importInto(0, {}, SpreadsheetImport::FeePayments{2026, kToday}).payments, 2);
+    QCOMPARE(probe({QStringLiteral("undo"), folder.path()}),
+             QByteArray::number(int(ImportHistory::Undo::Undone)) + " 2");
+    QCOMPARE(folder.read(MemberArchive::FileName), before);
+    QCOMPARE(paymentsOf2026(), QStringList());
+}
+
+void TestImport::aKilledImportLeavesCardsAndPaymentsBothOrNeither()
+{
+    // Another copy dies once every card is written, before they stand: the
+    // archive is cut back, no payment of them is left, and the same sheet
+    // imported again brings every member in with one payment each.
+    TestFolder folder;
+    QVERIFY(MemberArchive().append(archived()));
+    writeFeeSheet(folder);
+    const QByteArray before = folder.read(MemberArchive::FileName);
+    QVERIFY(probe({QStringLiteral("feeimport"), folder.path(), folder.file(QStringLiteral("quote.csv")),
+                   QStringLiteral("kill")})
+                .endsWith("killed"));
+    QCOMPARE(MemberArchive().count(), std::optional<qint64>(1));
+    QCOMPARE(folder.read(MemberArchive::FileName), before);
+    QCOMPARE(paymentsOf2026(), QStringList());
+    QCOMPARE(probe({QStringLiteral("feeimport"), folder.path(), folder.file(QStringLiteral("quote.csv"))}), QByteArray("2"));
+    QCOMPARE(MemberArchive().count(), std::optional<qint64>(4));
+    QCOMPARE(paymentsOf2026(), QStringList({QStringLiteral("2:3000"), QStringLiteral("3:2500")}));
+}
+
+void TestImport::anUndoTakesItsPaymentsBack()
+{
+    TestFolder folder;
+    QVERIFY(MemberArchive().append(archived()));
+    writeFeeSheet(folder);
+    SpreadsheetImport import;
+    QVERIFY(import.load(folder.file(QStringLiteral("quote.csv"))).ok);
+    QVERIFY(import.judge(kToday));
+    QCOMPARE(import.importInto(0, {}, SpreadsheetImport::FeePayments{2026, kToday}).payments, 2);
+    const auto imported = FeeLedger::ofMember(2);
+    QCOMPARE(imported->size(), 1);
+    QVERIFY(!imported->first().hasReceipt());
+    QCOMPARE(imported->first().receipt(), QStringLiteral("registrato dall'importazione"));
+    // A receipt printed since for one of them: never taken back unasked.
+    QCOMPARE(FeeLedger::giveReceipt(imported->first().id)->receipt(), QStringLiteral("1/2025"));
+    const QByteArray archive = folder.read(MemberArchive::FileName);
+    QCOMPARE(int(ImportHistory::undoLast().kind), int(ImportHistory::Undo::Receipted));
+    QCOMPARE(folder.read(MemberArchive::FileName), archive);
+    QCOMPARE(paymentsOf2026().size(), 2);
+    // Asked: the receipt stays listed, cancelled; the other payment goes.
+    const ImportHistory::Undo undo = ImportHistory::undoLast(1);
+    QCOMPARE(int(undo.kind), int(ImportHistory::Undo::Undone));
+    QCOMPARE(undo.payments, 2);
+    QCOMPARE(MemberArchive().count(), std::optional<qint64>(1));
+    QCOMPARE(paymentsOf2026(), QStringList());
+    const auto kept = FeeLedger::ofMember(2);
+    QCOMPARE(kept->size(), 1);
+    QVERIFY(kept->first().cancelled);
+    QCOMPARE(kept->first().reason, QStringLiteral("Importazione annullata"));
+    QVERIFY(FeeLedger::ofMember(3)->isEmpty());
+    // The next member saved on card 2 owes this year's fee.
+    QVERIFY(MemberArchive().append(archived()));
+    QCOMPARE(FeeLedger::paidFor(2026), std::optional<QSet<qint64>>(QSet<qint64>()));
+}
+
+void TestImport::whatADeadProgramLeftIsSettled_data()
+{
+    QTest::addColumn<int>("state");       // 1: being written, 2: being taken back
+    QTest::addColumn<bool>("cardsThere"); // whether the archive still holds the import's cards
+    QTest::addColumn<int>("payments");    // left afterwards
+    QTest::addColumn<bool>("undoable");   // the import is then the last one
+    QTest::newRow("written, cards there") << 1 << true << 2 << true;
+    QTest::newRow("written, cards cut back") << 1 << false << 0 << false;
+    QTest::newRow("taken back, cards there") << 2 << true << 2 << true;
+    QTest::newRow("taken back, cards gone") << 2 << false << 0 << false;
+}
+
+void TestImport::whatADeadProgramLeftIsSettled()
+{
+    // The state a program killed part way leaves, made by hand: the
+    // import's note says what it was doing, the archive says how far it got.
+    QFETCH(int, state);
+    QFETCH(bool, cardsThere);
+    QFETCH(int, payments);
+    QFETCH(bool, undoable);
+    TestFolder folder;
+    QVERIFY(MemberArchive().append(archived()));
+    writeFeeSheet(folder);
+    SpreadsheetImport import;
+    QVERIFY(import.load(folder.file(QStringLiteral("quote.csv"))).ok);
+    QVERIFY(import.judge(kToday));
+    QCOMPARE(import.importInto(0, {}, SpreadsheetImport::FeePayments{2026, kToday}).payments, 2);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("storia"));
+        db.setDatabaseName(folder.file(QString::fromLatin1(ImportHistory::FileName)));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("UPDATE importazioni SET stato = %1").arg(state)));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("storia"));
+    if (!cardsThere)
+        QVERIFY(MemberArchive().file().withWriteLock([](RecordFile::Locked &archive) { return archive.truncate(1); }));
+    // Not the last import until settled.
+    QVERIFY(!ImportHistory::last());
+    QVERIFY(ImportHistory::settle());
+    QCOMPARE(paymentsOf2026().size(), payments);
+    QCOMPARE(ImportHistory::last().has_value(), undoable);
+    QCOMPARE(MemberArchive().count(), std::optional<qint64>(cardsThere ? 4 : 1));
 }
 
 void TestImport::confirmationWithoutAWindow_data()

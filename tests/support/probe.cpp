@@ -13,6 +13,18 @@
 //                                   archive in FOLDER, waits until AT, then
 //                                   imports its ready rows; exit 0 when it
 //                                   imported, 3 when none could go in
+//   quorvel_probe feeimport FOLDER SHEET [kill]
+//                                   imports the ready rows of SHEET into the
+//                                   archive in FOLDER with the amounts of its
+//                                   fee column as payments, dated 15/06/2025
+//                                   where the sheet says no date; with
+//                                   "kill", the process kills itself once
+//                                   every card is written, before they stand;
+//                                   prints the payments recorded, exit 0 when
+//                                   imported
+//   quorvel_probe undo FOLDER       takes the last import in FOLDER back;
+//                                   prints the outcome (ImportHistory::Undo's
+//                                   kind) and the payments taken back
 //   quorvel_probe save FOLDER DAY INDEX FILL [kill]
 //                                   on day DAY (yyyy-mm-dd) in program folder
 //                                   FOLDER, overwrites member record INDEX with
@@ -41,6 +53,7 @@
 #include "base/imagefiles.h"
 #include "base/programfolder.h"
 #include "base/recordfile.h"
+#include "import/importhistory.h"
 #include "import/spreadsheetimport.h"
 #include "members/memberarchive.h"
 #include "members/schedaanagrafica.h"
@@ -124,6 +137,30 @@ int main(int argc, char **argv)
              : outcome.kind == SpreadsheetImport::Outcome::NoRows   ? 3
                                                                     : 1;
     }
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "feeimport") == 0) {
+        ProgramFolder::setForTesting(QString::fromLocal8Bit(argv[2]));
+        const QDate paid(2025, 6, 15);
+        SpreadsheetImport import;
+        if (!import.load(QString::fromLocal8Bit(argv[3])).ok || !import.judge(paid) || !import.feeYear())
+            return 1;
+        const bool kill = argc == 5 && std::strcmp(argv[4], "kill") == 0;
+        const auto outcome = import.importInto(
+            0,
+            [kill](qint64 done, qint64 total) {
+                if (kill && done == total)
+                    std::raise(SIGKILL);
+                return true;
+            },
+            SpreadsheetImport::FeePayments{*import.feeYear(), paid});
+        std::printf("%lld\n", static_cast<long long>(outcome.payments));
+        return outcome.kind == SpreadsheetImport::Outcome::Imported ? 0 : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "undo") == 0) {
+        ProgramFolder::setForTesting(QString::fromLocal8Bit(argv[2]));
+        const ImportHistory::Undo undo = ImportHistory::undoLast();
+        std::printf("%d %lld\n", int(undo.kind), static_cast<long long>(undo.payments));
+        return 0;
+    }
     if ((argc == 6 || argc == 7) && std::strcmp(argv[1], "save") == 0) {
         ProgramFolder::setForTesting(QString::fromLocal8Bit(argv[2]));
         Clock::setForTesting(QDateTime(QDate::fromString(QString::fromLatin1(argv[3]), Qt::ISODate), QTime(9, 0)));
@@ -158,7 +195,7 @@ int main(int argc, char **argv)
         return RegisterBook::writePhoto(path, RegisterBook::pagePhoto(picture)) ? 0 : 1;
     }
     std::fprintf(stderr, "usage: quorvel_probe photo PATH | append PATH AT | killedappend PATH N | "
-                         "import FOLDER SHEET AT | save FOLDER DAY INDEX FILL [kill] | "
+                         "import FOLDER SHEET AT | feeimport FOLDER SHEET [kill] | undo FOLDER | save FOLDER DAY INDEX FILL [kill] | "
                          "memberphoto FOLDER NUMBER COLOUR | pagephoto FOLDER BOOK SLOT PAGE COLOUR\n");
     return 2;
 }
