@@ -1,4 +1,5 @@
 #include "base/backups.h"
+#include "app/frmcopiesicurezza.h"
 #include "base/clock.h"
 #include "fees/amounts.h"
 #include "fees/feeledger.h"
@@ -24,7 +25,9 @@
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -94,6 +97,8 @@ private slots:
     void aLedgerThatCannotBeUsed();
     void dailyCopyAndRestore();
     void aCopyDamagedInsideIsNotRestored();
+    void aLedgerPutBackNeverHandsANumberOutTwice();
+    void importedPaymentsTakeTheirReceiptLater();
     void receiptOnHalfASheet();
     void recordingFromTheWindow_data();
     void recordingFromTheWindow();
@@ -380,6 +385,77 @@ void TestFees::dailyCopyAndRestore()
     damaged.date = QDate(2026, 6, 13);
     QCOMPARE(Backups::restore(damaged), Backups::Restored::Damaged);
     QCOMPARE(FeeLedger::paidFor(2026), std::optional<QSet<qint64>>(QSet<qint64>{1}));
+}
+
+void TestFees::aLedgerPutBackNeverHandsANumberOutTwice()
+{
+    // 1/2026 on the 14th; the 15th's copy is taken before 2/2026 and
+    // 3/2026. Put back from the backups window, twice, the ledger goes on
+    // from 4/2026 and then 5/2026: no number handed out is given again.
+    TestFolder folder;
+    Clock::setForTesting(QDateTime(QDate(2026, 6, 14), QTime(9, 0)));
+    QVERIFY(FeeLedger::record(paymentOf(1, 2026, QDate(2026, 6, 14), 3000)));
+    Clock::setForTesting(QDateTime(QDate(2026, 6, 15), QTime(9, 0)));
+    QVERIFY(FeeLedger::record(paymentOf(2, 2026, QDate(2026, 6, 15), 3000)));
+    QCOMPARE(FeeLedger::record(paymentOf(3, 2026, QDate(2026, 6, 15), 3000))->receipt(), QStringLiteral("3/2026"));
+    Backups::waitForCopies();
+    const auto restoreTheFifteenth = [&] {
+        TfrmCopieSicurezza window;
+        window.show();
+        QTreeWidget *list = window.list();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0) == QLatin1String("Quote.sqlite")
+                && list->topLevelItem(i)->text(1).startsWith(QLatin1String("15/06/2026"))
+                && !list->topLevelItem(i)->text(1).contains(QLatin1String("momento")))
+                list->setCurrentItem(list->topLevelItem(i));
+        QVERIFY(list->currentItem());
+        m_messages->clear();
+        window.findChild<QPushButton *>(QStringLiteral("cmdRipristina"))->click();
+        QVERIFY2(m_messages->texts().last().startsWith(QStringLiteral("Il file Quote.sqlite è stato ripristinato")),
+                 qPrintable(m_messages->texts().join(u'|')));
+    };
+    restoreTheFifteenth();
+    QCOMPARE(FeeLedger::paidFor(2026), std::optional<QSet<qint64>>(QSet<qint64>{1}));
+    QCOMPARE(FeeLedger::record(paymentOf(4, 2026, QDate(2026, 6, 15), 3000))->receipt(), QStringLiteral("4/2026"));
+    restoreTheFifteenth();
+    QCOMPARE(FeeLedger::record(paymentOf(5, 2026, QDate(2026, 6, 15), 3000))->receipt(), QStringLiteral("5/2026"));
+    // Another year starts from 1 as ever.
+    QCOMPARE(FeeLedger::record(paymentOf(5, 2027, QDate(2027, 1, 2), 3000))->receipt(), QStringLiteral("1/2027"));
+}
+
+void TestFees::importedPaymentsTakeTheirReceiptLater()
+{
+    // An import's payments take no number; the treasurer's own receipts
+    // start at 1, and one printed later for an imported payment takes the
+    // next number then, once.
+    TestFolder folder;
+    QVERIFY(FeeLedger::recordImported({paymentOf(1, 2026, QDate(2026, 6, 1), 3000),
+                                       paymentOf(2, 2026, QDate(2026, 6, 1), 2500)},
+                                      7));
+    QCOMPARE(FeeLedger::ofImport(7)->count, 2);
+    QCOMPARE(FeeLedger::ofImport(7)->withReceipt, 0);
+    QCOMPARE(FeeLedger::record(paymentOf(3, 2026, QDate(2026, 6, 2), 3000))->receipt(), QStringLiteral("1/2026"));
+    const qint64 first = FeeLedger::ofMember(1)->first().id;
+    QCOMPARE(FeeLedger::giveReceipt(first)->receipt(), QStringLiteral("2/2026"));
+    QVERIFY(!FeeLedger::giveReceipt(first));
+    QCOMPARE(FeeLedger::ofMember(1)->first().receipt(), QStringLiteral("2/2026"));
+    QCOMPARE(FeeLedger::ofImport(7)->withReceipt, 1);
+    QCOMPARE(FeeLedger::paidFor(2026), std::optional<QSet<qint64>>(QSet<qint64>{1, 2, 3}));
+    // From the member's fees window: asked first, then numbered and shown.
+    TfrmQuote window;
+    window.setMember(2, card(QStringLiteral("Rossi Mario"), QStringLiteral("01/01/2020")));
+    window.show();
+    QTableWidget *grid = window.grid();
+    QStringList cells;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        cells << grid->item(0, c)->text();
+    QVERIFY2(cells.contains(QStringLiteral("registrato dall'importazione")), qPrintable(cells.join(u'|')));
+    grid->selectRow(0);
+    m_messages->answerNext(false);
+    window.findChild<QPushButton *>(QStringLiteral("cmdRicevuta"))->click();
+    QVERIFY(!FeeLedger::ofMember(2)->first().hasReceipt());
+    QVERIFY(m_messages->texts().last().startsWith(QStringLiteral("Il versamento di euro 25,00 del 01/06/2026 non ha "
+                                                                 "ancora una ricevuta.")));
 }
 
 void TestFees::aCopyDamagedInsideIsNotRestored()
