@@ -421,24 +421,43 @@ std::optional<Payment> payment(qint64 id)
     return found->first();
 }
 
-std::optional<QSet<qint64>> paidFor(int year)
+std::optional<QList<Share>> shares(std::optional<int> year)
 {
-    return reading(QSet<qint64>(), [year](QSqlQuery &q, QSet<qint64> &paid) {
-        q.prepare(QStringLiteral("SELECT DISTINCT socio FROM versamenti WHERE anno = ? AND annullata = 0"));
-        q.addBindValue(year);
+    return reading(QList<Share>(), [year](QSqlQuery &q, QList<Share> &found) {
+        q.prepare(QStringLiteral("SELECT socio, codice_fiscale, nome, modalita, SUM(centesimi), COUNT(*) FROM versamenti "
+                                 "WHERE annullata = 0%1 GROUP BY socio, codice_fiscale, nome, modalita")
+                      .arg(year ? QStringLiteral(" AND anno = ?") : QString()));
+        if (year)
+            q.addBindValue(*year);
         if (!q.exec())
             return false;
-        while (q.next())
-            paid.insert(q.value(0).toLongLong());
+        while (q.next()) {
+            Share share;
+            share.member = q.value(0).toLongLong();
+            share.fiscalCode = q.value(1).toString();
+            share.name = q.value(2).toString();
+            const int method = q.value(3).toInt();
+            share.method = method >= 0 && method < int(std::size(Methods)) ? Method(method) : Method::Other;
+            share.cents = q.value(4).toLongLong();
+            share.count = q.value(5).toLongLong();
+            found << share;
+        }
         return true;
     });
 }
 
-std::optional<QHash<qint64, int>> lastYearPaid(const QList<qint64> &members)
+std::optional<QList<Payment>> ofIdentity(qint64 member, const QString &fiscalCode, const QString &name)
 {
+    return payments(QStringLiteral("socio = ? AND codice_fiscale = ? AND nome = ? AND annullata = 0"),
+                    {member, stored(fiscalCode), stored(name)});
+}
+
+std::optional<QHash<qint64, QList<LastPaid>>> lastYearPaid(const QList<qint64> &members)
+{
+    using Found = QHash<qint64, QList<LastPaid>>;
     if (members.isEmpty())
-        return QHash<qint64, int>();
-    return reading(QHash<qint64, int>(), [&members](QSqlQuery &q, QHash<qint64, int> &last) {
+        return Found();
+    return reading(Found(), [&members](QSqlQuery &q, Found &last) {
         // The members in a table of this connection's own (kept in memory,
         // gone with it), then each one's payments found through the index.
         if (!q.exec(QStringLiteral("PRAGMA temp_store = MEMORY"))
@@ -454,36 +473,24 @@ std::optional<QHash<qint64, int>> lastYearPaid(const QList<qint64> &members)
             }
         }
         if (!q.exec(QStringLiteral("COMMIT"))
-            || !q.exec(QStringLiteral("SELECT s.socio, (SELECT MAX(anno) FROM versamenti v WHERE v.socio = s.socio "
-                                      "AND v.annullata = 0) FROM scelti s")))
+            || !q.exec(QStringLiteral("SELECT v.socio, v.codice_fiscale, v.nome, MAX(v.anno) FROM scelti s JOIN "
+                                      "versamenti v ON v.socio = s.socio AND v.annullata = 0 GROUP BY v.socio, "
+                                      "v.codice_fiscale, v.nome")))
             return false;
         while (q.next())
-            if (!q.value(1).isNull())
-                last.insert(q.value(0).toLongLong(), q.value(1).toInt());
+            last[q.value(0).toLongLong()].append({q.value(1).toString(), q.value(2).toString(), q.value(3).toInt()});
         return true;
     });
 }
 
-std::optional<YearTotals> totals(int year)
+bool moveTo(qint64 id, qint64 member, const QString &fiscalCode, const QString &name, const QString &why)
 {
-    return reading(YearTotals(), [year](QSqlQuery &q, YearTotals &t) {
-        q.prepare(QStringLiteral("SELECT modalita, SUM(centesimi) FROM versamenti WHERE anno = ? AND annullata = 0 "
-                                 "GROUP BY modalita"));
-        q.addBindValue(year);
-        if (!q.exec())
-            return false;
-        while (q.next()) {
-            const int method = q.value(0).toInt();
-            const qint64 cents = q.value(1).toLongLong();
-            t.centsByMethod[method >= 0 && method < int(std::size(Methods)) ? Method(method) : Method::Other] += cents;
-            t.cents += cents;
-        }
-        q.prepare(QStringLiteral("SELECT COUNT(DISTINCT socio) FROM versamenti WHERE anno = ? AND annullata = 0"));
-        q.addBindValue(year);
-        if (!q.exec() || !q.next())
-            return false;
-        t.payers = q.value(0).toLongLong();
-        return true;
+    return writing([&](QSqlQuery &q) {
+        q.prepare(QStringLiteral("UPDATE versamenti SET socio = ?, codice_fiscale = ?, nome = ?, nota = CASE WHEN nota "
+                                 "= '' THEN ? ELSE nota || ' - ' || ? END WHERE id = ? AND annullata = 0"));
+        for (const QVariant &v : QVariantList{member, stored(fiscalCode), stored(name), stored(why), stored(why), id})
+            q.addBindValue(v);
+        return q.exec() && q.numRowsAffected() == 1;
     });
 }
 

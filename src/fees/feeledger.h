@@ -101,11 +101,32 @@ bool prepareRestore(const QString &incoming, const QString &current);
 // ever recorded (reading does not make the file).
 std::optional<QList<Payment>> ofMember(qint64 member);
 std::optional<Payment> payment(qint64 id);
-// The members with a payment for `year` that is not cancelled.
-std::optional<QSet<qint64>> paidFor(int year);
-// The last year paid of each of these members who ever paid (payments not
-// cancelled).
-std::optional<QHash<qint64, int>> lastYearPaid(const QList<qint64> &members);
+// The payments not cancelled as the ledger records them, by card number and
+// the identity the card held then: one line for each card number, fiscal
+// code, name and method, with the sum and the number of its payments; of
+// `year`, or of every year. Whose they are now is CardPayments' to say.
+struct Share
+{
+    qint64 member = 0;
+    QString fiscalCode, name;
+    Method method = Method::Other;
+    qint64 cents = 0;
+    qint64 count = 0;
+};
+std::optional<QList<Share>> shares(std::optional<int> year);
+// The payments not cancelled recorded under that card number and identity.
+std::optional<QList<Payment>> ofIdentity(qint64 member, const QString &fiscalCode, const QString &name);
+// The last year paid of each of these card numbers that ever had a payment
+// not cancelled, for each identity recorded under it.
+struct LastPaid
+{
+    QString fiscalCode, name;
+    int year = 0;
+};
+std::optional<QHash<qint64, QList<LastPaid>>> lastYearPaid(const QList<qint64> &members);
+// Gives a payment to another card (its number and identity as the card holds
+// them now), noting why; false when it cannot be written or is cancelled.
+bool moveTo(qint64 id, qint64 member, const QString &fiscalCode, const QString &name, const QString &why);
 
 struct YearTotals
 {
@@ -113,7 +134,6 @@ struct YearTotals
     qint64 cents = 0;
     QMap<Method, qint64> centsByMethod;
 };
-std::optional<YearTotals> totals(int year);
 
 std::optional<Association> association();
 // The association's data, with the yearly fees given, saved together or not

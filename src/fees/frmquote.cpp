@@ -6,6 +6,7 @@
 #include "base/formats.h"
 #include "base/programfolder.h"
 #include "fees/amounts.h"
+#include "fees/cardpayments.h"
 #include "fees/frmquotemancanti.h"
 #include "fees/receipt.h"
 #include "help/frmguida.h"
@@ -159,7 +160,8 @@ void TfrmQuote::setMember(qint64 record, const TSchedaAnagrafica &card)
 
 void TfrmQuote::showPayments()
 {
-    const auto payments = FeeLedger::ofMember(m_record);
+    qint64 skipped = 0;
+    const auto payments = CardPayments::ofCard(m_record, m_card, &skipped);
     grdQuote->setRowCount(0);
     m_payments.clear();
     if (!payments) {
@@ -169,13 +171,8 @@ void TfrmQuote::showPayments()
         Messages::error(kLedgerError);
         return;
     }
-    // A payment recorded for someone else who had this card number before.
-    const QString code = Blanks::upperAscii(Blanks::trimmed(m_card.CodFisc));
-    for (const FeeLedger::Payment &p : *payments) {
-        if (!code.isEmpty() && !p.fiscalCode.isEmpty() && Blanks::upperAscii(p.fiscalCode) != code)
-            continue;
-        m_payments << p;
-    }
+    // Not those recorded for someone else who had this card number before.
+    m_payments = *payments;
     grdQuote->setRowCount(int(m_payments.size()));
     for (qsizetype r = 0; r < m_payments.size(); ++r) {
         const FeeLedger::Payment &p = m_payments.at(r);
@@ -196,14 +193,13 @@ void TfrmQuote::showPayments()
             grdQuote->setItem(int(r), int(c), item);
         }
     }
-    const qint64 skipped = qint64(payments->size() - m_payments.size());
     if (skipped > 0)
         m_hints->report(skipped == 1
                             ? QStringLiteral("Attenzione: un versamento del numero di scheda %1 è di un'altra persona "
-                                             "(codice fiscale diverso) e non è mostrato.")
+                                             "(codice fiscale o nome diverso) e non è mostrato.")
                                   .arg(m_record)
                             : QStringLiteral("Attenzione: %1 versamenti del numero di scheda %2 sono di un'altra "
-                                             "persona (codice fiscale diverso) e non sono mostrati.")
+                                             "persona (codice fiscale o nome diverso) e non sono mostrati.")
                                   .arg(skipped)
                                   .arg(m_record));
     else

@@ -2,6 +2,7 @@
 
 #include "base/blanks.h"
 #include "base/formats.h"
+#include "fees/cardpayments.h"
 #include "fees/feeledger.h"
 #include "members/memberarchive.h"
 #include "statistics/memberstatistics.h"
@@ -19,9 +20,10 @@ namespace Owing {
 std::optional<List> of(int year, const QDate &today)
 {
     const auto roll = MemberRoll::read(today);
-    const auto paid = FeeLedger::paidFor(year);
-    if (!roll || !paid)
+    const auto fees = CardPayments::of(year);
+    if (!roll || !fees)
         return std::nullopt;
+    const QSet<qint64> *paid = &fees->paid;
     List list;
     list.year = year;
     QHash<qint64, qsizetype> wanted; // record number -> place in the list
@@ -40,10 +42,8 @@ std::optional<List> of(int year, const QDate &today)
     const auto last = FeeLedger::lastYearPaid(owing);
     if (!last)
         return std::nullopt;
-    for (Member &m : list.members)
-        if (last->contains(m.record))
-            m.lastYearPaid = last->value(m.record);
-    // Their names and addresses, read in one pass.
+    // Their names and addresses, and the last year each paid as that
+    // person, read in one pass.
     std::mutex filling;
     const bool read = MemberArchive().forEachBlock(
         [&](int, qint64 first, const char *records, qint64 n) {
@@ -55,11 +55,16 @@ std::optional<List> of(int year, const QDate &today)
                 const QString name = Blanks::trimmed(S::field(record, S::fCandidato));
                 const QString mobile = Blanks::trimmed(S::field(record, S::fCel));
                 const QString email = Blanks::trimmed(S::field(record, S::fEmail));
+                std::optional<int> lastPaid;
+                for (const FeeLedger::LastPaid &l : last->value(first + i + 1))
+                    if (CardPayments::sameMember(l.fiscalCode, l.name, S::field(record, S::fCodFisc), name))
+                        lastPaid = qMax(lastPaid.value_or(l.year), l.year);
                 const std::lock_guard<std::mutex> lock(filling);
                 Member &m = list.members[*at];
                 m.name = name;
                 m.mobile = mobile;
                 m.email = email;
+                m.lastYearPaid = lastPaid;
             }
             return true;
         },

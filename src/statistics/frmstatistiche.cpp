@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "base/formats.h"
 #include "fees/amounts.h"
+#include "fees/cardpayments.h"
 #include "fees/feeledger.h"
 #include "fees/frmquote.h"
 #include "base/wholefile.h"
@@ -30,13 +31,13 @@ namespace {
 // The year's fees: who paid, what came in by method, who still owes.
 QString feeFigures(const MemberRoll &roll, int year)
 {
-    const auto totals = FeeLedger::totals(year);
-    const auto paid = FeeLedger::paidFor(year);
-    if (!totals || !paid)
+    const auto fees = CardPayments::of(year);
+    if (!fees)
         return QStringLiteral("Quote %1: il file delle quote non può essere letto.").arg(year);
+    const FeeLedger::YearTotals *totals = &fees->totals;
     qint64 owing = 0;
     for (qint64 record : roll.activeMembers(year))
-        owing += paid->contains(record) ? 0 : 1;
+        owing += fees->paid.contains(record) ? 0 : 1;
     QStringList byMethod;
     for (auto it = totals->centsByMethod.cbegin(); it != totals->centsByMethod.cend(); ++it)
         byMethod << FeeLedger::methodName(it.key()) + u' ' + Amounts::figures(it.value());
@@ -45,7 +46,11 @@ QString feeFigures(const MemberRoll &roll, int year)
         .arg(Formats::count(totals->payers, QStringLiteral("socio ha versato"), QStringLiteral("soci hanno versato")),
              Amounts::figures(totals->cents),
              byMethod.isEmpty() ? QString() : QStringLiteral(" (") + byMethod.join(QStringLiteral(", ")) + u')',
-             owing == 1 ? QStringLiteral("manca 1 quota") : QStringLiteral("mancano %1 quote").arg(owing));
+             owing == 1 ? QStringLiteral("manca 1 quota") : QStringLiteral("mancano %1 quote").arg(owing))
+        + (fees->unmatched == 0 ? QString()
+           : fees->unmatched == 1
+               ? QStringLiteral(" 1 versamento non corrisponde ad alcun socio e non è contato.")
+               : QStringLiteral(" %1 versamenti non corrispondono ad alcun socio e non sono contati.").arg(fees->unmatched));
 }
 
 } // namespace

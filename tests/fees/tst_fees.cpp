@@ -2,6 +2,7 @@
 #include "app/frmcopiesicurezza.h"
 #include "base/clock.h"
 #include "fees/amounts.h"
+#include "fees/cardpayments.h"
 #include "fees/feeledger.h"
 #include "fees/frmquote.h"
 #include "fees/frmquotemancanti.h"
@@ -53,6 +54,16 @@ Payment paymentOf(qint64 member, int year, const QDate &paid, qint64 cents, Meth
     return p;
 }
 
+// The card numbers with a payment of `year` not cancelled, as the ledger
+// records them.
+QSet<qint64> paidFor(int year)
+{
+    QSet<qint64> paid;
+    for (const FeeLedger::Share &share : FeeLedger::shares(year).value_or(QList<FeeLedger::Share>()))
+        paid.insert(share.member);
+    return paid;
+}
+
 } // namespace
 
 TSchedaAnagrafica card(const QString &name, const QString &admitted, const QString &left = QString(),
@@ -90,6 +101,9 @@ private slots:
     void amountsInWords();
     void receiptsNumberedPerYearWithoutGaps();
     void whoPaidAndHowMuch();
+    void whosePaymentItIs_data();
+    void whosePaymentItIs();
+    void paymentsOfSomeoneNoLongerThere();
     void associationAndYearlyFees();
     void anOlderLedgerIsBroughtUpToDate();
     void twoCopiesNeverShareANumber();
@@ -224,16 +238,102 @@ void TestFees::whoPaidAndHowMuch()
     const auto wrong = FeeLedger::record(paymentOf(3, 2026, QDate(2026, 3, 3), 3000));
     QVERIFY(FeeLedger::cancel(wrong->id, QStringLiteral("socio sbagliato")));
 
-    QCOMPARE(FeeLedger::paidFor(2026), std::optional<QSet<qint64>>(QSet<qint64>{1, 2}));
-    QCOMPARE(FeeLedger::paidFor(2025), std::optional<QSet<qint64>>(QSet<qint64>{1}));
-    QCOMPARE(FeeLedger::lastYearPaid({1, 2, 3, 4}),
-             (std::optional<QHash<qint64, int>>(QHash<qint64, int>{{1, 2026}, {2, 2026}})));
-    QCOMPARE(FeeLedger::lastYearPaid({1}), (std::optional<QHash<qint64, int>>(QHash<qint64, int>{{1, 2026}})));
-    const auto totals = FeeLedger::totals(2026);
-    QVERIFY(totals);
-    QCOMPARE(totals->payers, 2);
-    QCOMPARE(totals->cents, 6000);
-    QCOMPARE(totals->centsByMethod, (QMap<Method, qint64>{{Method::Cash, 3000}, {Method::Card, 3000}}));
+    // Cards 1 to 3 are the person the payments name.
+    for (int n = 0; n < 3; ++n) {
+        TSchedaAnagrafica rossi = card(QStringLiteral("Rossi Mario"), QStringLiteral("01/01/2020"));
+        rossi.CodFisc = QStringLiteral("RSSMRA80A01H501U");
+        QVERIFY(MemberArchive().append(rossi));
+    }
+    QCOMPARE(paidFor(2026), QSet<qint64>({1, 2}));
+    QCOMPARE(paidFor(2025), QSet<qint64>({1}));
+    const auto last = FeeLedger::lastYearPaid({1, 2, 3, 4});
+    QCOMPARE(last->size(), 2);
+    QCOMPARE(last->value(1).size(), 1);
+    QCOMPARE(last->value(1).first().year, 2026);
+    QCOMPARE(last->value(2).first().year, 2026);
+    const auto year = CardPayments::of(2026);
+    QVERIFY(year);
+    QCOMPARE(year->totals.payers, 2);
+    QCOMPARE(year->totals.cents, 6000);
+    QCOMPARE(year->totals.centsByMethod, (QMap<Method, qint64>{{Method::Cash, 3000}, {Method::Card, 3000}}));
+    QCOMPARE(year->unmatched, 0);
+}
+
+void TestFees::whosePaymentItIs_data()
+{
+    QTest::addColumn<QString>("paymentCode");
+    QTest::addColumn<QString>("paymentName");
+    QTest::addColumn<QString>("cardCode");
+    QTest::addColumn<QString>("cardName");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("same code") << "RSSMRA80A01H501U" << "Rossi Mario" << "RSSMRA80A01H501U" << "Rossi Mario" << true;
+    QTest::newRow("same code, name since corrected") << "RSSMRA80A01H501U" << "Rosi Mario" << "RSSMRA80A01H501U"
+                                                     << "Rossi Mario" << true;
+    QTest::newRow("code in small letters, blanks") << " rssmra80a01h501u" << "" << "RSSMRA80A01H501U " << "" << true;
+    QTest::newRow("another code, same name") << "VRDNNA85M41D612X" << "Rossi Mario" << "RSSMRA80A01H501U"
+                                             << "Rossi Mario" << false;
+    QTest::newRow("a code, the card has none") << "RSSMRA80A01H501U" << "Rossi Mario" << "" << "Rossi Mario" << false;
+    QTest::newRow("no code: the name") << "" << "rossi  mario" << "" << " Rossi Mario" << true;
+    QTest::newRow("no code: the card has one since") << "" << "Rossi Mario" << "RSSMRA80A01H501U" << "Rossi Mario" << true;
+    QTest::newRow("no code: another name") << "" << "Rossi Mario" << "" << "Rossi Maria" << false;
+    QTest::newRow("no code, no name") << "" << "" << "" << "" << false;
+}
+
+void TestFees::whosePaymentItIs()
+{
+    QFETCH(QString, paymentCode);
+    QFETCH(QString, paymentName);
+    QFETCH(QString, cardCode);
+    QFETCH(QString, cardName);
+    QFETCH(bool, same);
+    QCOMPARE(CardPayments::sameMember(paymentCode, paymentName, cardCode, cardName), same);
+}
+
+void TestFees::paymentsOfSomeoneNoLongerThere()
+{
+    // Card 2 was Rossi's number before an older archive was put back: his
+    // payment under it is now nobody's, like one past the archive's end. The
+    // year's figures, who owes and the member's window count neither; the
+    // list of payments without a member shows both, and one given to the
+    // right card counts for it from then on.
+    TestFolder folder;
+    TSchedaAnagrafica rossi = card(QStringLiteral("Rossi Mario"), QStringLiteral("01/01/2020"));
+    rossi.CodFisc = QStringLiteral("RSSMRA80A01H501U");
+    TSchedaAnagrafica verdi = card(QStringLiteral("Verdi Anna"), QStringLiteral("01/01/2020"));
+    verdi.CodFisc = QStringLiteral("VRDNNA85M41D612X");
+    const TSchedaAnagrafica neri = card(QStringLiteral("Neri Luca"), QStringLiteral("01/01/2020"));
+    for (const TSchedaAnagrafica &c : {rossi, verdi, neri})
+        QVERIFY(MemberArchive().append(c));
+    QVERIFY(FeeLedger::record(paymentOf(1, 2026, QDate(2026, 3, 1), 3000)));
+    const auto stray = FeeLedger::record(paymentOf(2, 2026, QDate(2026, 3, 2), 2500));
+    Payment byName = paymentOf(3, 2026, QDate(2026, 3, 3), 2000, Method::Transfer);
+    byName.fiscalCode.clear();
+    byName.name = QStringLiteral("NERI LUCA");
+    QVERIFY(FeeLedger::record(byName));
+    QVERIFY(FeeLedger::record(paymentOf(9, 2026, QDate(2026, 3, 4), 3000)));
+
+    const auto year = CardPayments::of(2026);
+    QCOMPARE(year->paid, QSet<qint64>({1, 3}));
+    QCOMPARE(year->totals.cents, 5000);
+    QCOMPARE(year->totals.payers, 2);
+    QCOMPARE(year->unmatched, 2);
+    const auto owing = Owing::of(2026, QDate(2026, 6, 15));
+    QCOMPARE(owing->members.size(), 1);
+    QCOMPARE(owing->members.first().name, QStringLiteral("Verdi Anna"));
+    QVERIFY(!owing->members.first().lastYearPaid);
+    qint64 others = 0;
+    QVERIFY(CardPayments::ofCard(2, verdi, &others)->isEmpty());
+    QCOMPARE(others, 1);
+    const auto without = CardPayments::withoutMember();
+    QCOMPARE(without->size(), 2);
+    QCOMPARE(without->at(0).member, 2);
+    QCOMPARE(without->at(1).member, 9);
+
+    // Given to Rossi's card: his from now on, and nobody's list of strays.
+    QVERIFY(FeeLedger::moveTo(stray->id, 1, rossi.CodFisc, rossi.Candidato, QStringLiteral("scheda corretta")));
+    QCOMPARE(CardPayments::ofCard(1, rossi)->size(), 2);
+    QCOMPARE(CardPayments::of(2026)->totals.cents, 7500);
+    QCOMPARE(CardPayments::withoutMember()->size(), 1);
 }
 
 void TestFees::associationAndYearlyFees()
@@ -281,7 +381,7 @@ void TestFees::anOlderLedgerIsBroughtUpToDate()
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("vecchio"));
-    QCOMPARE(FeeLedger::lastYearPaid({7}), (std::optional<QHash<qint64, int>>(QHash<qint64, int>{{7, 2025}})));
+    QCOMPARE(FeeLedger::lastYearPaid({7})->value(7).first().year, 2025);
     const auto next = FeeLedger::record(paymentOf(7, 2026, QDate(2026, 1, 2), 3000));
     QCOMPARE(next->receipt(), QStringLiteral("1/2026"));
     {
@@ -377,14 +477,14 @@ void TestFees::dailyCopyAndRestore()
             copy = c;
     QCOMPARE(copy.date, QDate(2026, 6, 15));
     QCOMPARE(Backups::restore(copy), Backups::Restored::Yes);
-    QCOMPARE(FeeLedger::paidFor(2026), std::optional<QSet<qint64>>(QSet<qint64>{1}));
+    QCOMPARE(paidFor(2026), QSet<qint64>({1}));
     // A copy that is not a whole database is refused and changes nothing.
     folder.write(QStringLiteral("Backup/Quote_2026-06-13.sqlite"), QByteArray("SQLite format 3").append('\0').append(4000, 'x'));
     Backups::Copy damaged = copy;
     damaged.path = folder.file(QStringLiteral("Backup/Quote_2026-06-13.sqlite"));
     damaged.date = QDate(2026, 6, 13);
     QCOMPARE(Backups::restore(damaged), Backups::Restored::Damaged);
-    QCOMPARE(FeeLedger::paidFor(2026), std::optional<QSet<qint64>>(QSet<qint64>{1}));
+    QCOMPARE(paidFor(2026), QSet<qint64>({1}));
 }
 
 void TestFees::aLedgerPutBackNeverHandsANumberOutTwice()
@@ -415,7 +515,7 @@ void TestFees::aLedgerPutBackNeverHandsANumberOutTwice()
                  qPrintable(m_messages->texts().join(u'|')));
     };
     restoreTheFifteenth();
-    QCOMPARE(FeeLedger::paidFor(2026), std::optional<QSet<qint64>>(QSet<qint64>{1}));
+    QCOMPARE(paidFor(2026), QSet<qint64>({1}));
     QCOMPARE(FeeLedger::record(paymentOf(4, 2026, QDate(2026, 6, 15), 3000))->receipt(), QStringLiteral("4/2026"));
     restoreTheFifteenth();
     QCOMPARE(FeeLedger::record(paymentOf(5, 2026, QDate(2026, 6, 15), 3000))->receipt(), QStringLiteral("5/2026"));
@@ -440,10 +540,12 @@ void TestFees::importedPaymentsTakeTheirReceiptLater()
     QVERIFY(!FeeLedger::giveReceipt(first));
     QCOMPARE(FeeLedger::ofMember(1)->first().receipt(), QStringLiteral("2/2026"));
     QCOMPARE(FeeLedger::ofImport(7)->withReceipt, 1);
-    QCOMPARE(FeeLedger::paidFor(2026), std::optional<QSet<qint64>>(QSet<qint64>{1, 2, 3}));
+    QCOMPARE(paidFor(2026), QSet<qint64>({1, 2, 3}));
     // From the member's fees window: asked first, then numbered and shown.
     TfrmQuote window;
-    window.setMember(2, card(QStringLiteral("Rossi Mario"), QStringLiteral("01/01/2020")));
+    TSchedaAnagrafica rossi = card(QStringLiteral("Rossi Mario"), QStringLiteral("01/01/2020"));
+    rossi.CodFisc = QStringLiteral("RSSMRA80A01H501U");
+    window.setMember(2, rossi);
     window.show();
     QTableWidget *grid = window.grid();
     QStringList cells;
@@ -580,7 +682,8 @@ void TestFees::recordingFromTheWindow()
     QFETCH(QString, message);
     QFETCH(int, recorded);
     TestFolder folder;
-    const TSchedaAnagrafica member = card(QStringLiteral("Rossi Mario"), QStringLiteral("10/01/2020"));
+    TSchedaAnagrafica member = card(QStringLiteral("Rossi Mario"), QStringLiteral("10/01/2020"));
+    member.CodFisc = QStringLiteral("RSSMRA80A01H501U");
     QVERIFY(MemberArchive().append(member));
     TfrmQuote window;
     window.setMember(1, member);
@@ -607,7 +710,8 @@ void TestFees::recordingFromTheWindow()
 void TestFees::cancellingAReceipt()
 {
     TestFolder folder;
-    const TSchedaAnagrafica member = card(QStringLiteral("Rossi Mario"), QStringLiteral("10/01/2020"));
+    TSchedaAnagrafica member = card(QStringLiteral("Rossi Mario"), QStringLiteral("10/01/2020"));
+    member.CodFisc = QStringLiteral("RSSMRA80A01H501U");
     QVERIFY(MemberArchive().append(member));
     QVERIFY(FeeLedger::record(paymentOf(1, 2026, QDate(2026, 2, 1), 3000)));
     TfrmQuote window;
@@ -686,9 +790,16 @@ void TestFees::whoStillOwes()
     QVERIFY(archive.append(verdi));
     QVERIFY(archive.append(card(QStringLiteral("Neri Paola"), QStringLiteral("01/01/2019"), QStringLiteral("30/06/2025"))));
     QVERIFY(archive.append(card(QStringLiteral("Gialli Ugo"), QStringLiteral("01/09/2026"))));
-    QVERIFY(FeeLedger::record(paymentOf(1, 2025, QDate(2025, 2, 1), 3000)));
-    QVERIFY(FeeLedger::record(paymentOf(2, 2026, QDate(2026, 2, 1), 3000)));
-    const auto cancelled = FeeLedger::record(paymentOf(3, 2026, QDate(2026, 2, 2), 3000));
+    // Recorded with each card's name, which have no fiscal code.
+    const auto of = [](qint64 member, const char *name, int year, const QDate &paid) {
+        Payment p = paymentOf(member, year, paid, 3000);
+        p.fiscalCode.clear();
+        p.name = QString::fromUtf8(name);
+        return p;
+    };
+    QVERIFY(FeeLedger::record(of(1, "Rossi Mario", 2025, QDate(2025, 2, 1))));
+    QVERIFY(FeeLedger::record(of(2, "Bianchi Anna", 2026, QDate(2026, 2, 1))));
+    const auto cancelled = FeeLedger::record(of(3, "Verdi Luca", 2026, QDate(2026, 2, 2)));
     QVERIFY(FeeLedger::cancel(cancelled->id, QStringLiteral("sbagliato")));
 
     TfrmQuoteMancanti window;

@@ -3,6 +3,7 @@
 #include "checks/codicefiscale.h"
 #include "documents/archivetable.h"
 #include "import/importfields.h"
+#include "fees/cardpayments.h"
 #include "fees/feeledger.h"
 #include "import/importconfirmation.h"
 #include "import/importhistory.h"
@@ -782,7 +783,7 @@ void TestImport::feeColumnAsPayments()
     QVERIFY2(result.message.contains(QStringLiteral("Versamenti della quota 2026 registrati: 2, senza ricevuta")),
              qPrintable(result.message));
     QVERIFY(result.message.endsWith(QStringLiteral("Si vuole salvare il riepilogo dell'importazione in un file di testo?")));
-    QCOMPARE(FeeLedger::paidFor(2026), std::optional<QSet<qint64>>(QSet<qint64>{2, 3}));
+    QCOMPARE(CardPayments::of(2026)->paid, QSet<qint64>({2, 3}));
     const auto verdi = FeeLedger::ofMember(3);
     QCOMPARE(verdi->first().cents, 2500);
     QCOMPARE(verdi->first().method, FeeLedger::Method::Other);
@@ -884,7 +885,7 @@ void TestImport::anUndoTakesItsPaymentsBack()
     QVERIFY(FeeLedger::ofMember(3)->isEmpty());
     // The next member saved on card 2 owes this year's fee.
     QVERIFY(MemberArchive().append(archived()));
-    QCOMPARE(FeeLedger::paidFor(2026), std::optional<QSet<qint64>>(QSet<qint64>()));
+    QCOMPARE(CardPayments::of(2026)->paid, QSet<qint64>());
 }
 
 void TestImport::whatADeadProgramLeftIsSettled_data()

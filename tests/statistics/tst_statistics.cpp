@@ -518,20 +518,26 @@ void TestStatistics::windowShowsTheFigures()
     TestFolder folder;
     Startup::prepareApplication(*qApp);
     Messages::Recorder messages;
-    // A's fee of 2025, and a cancelled one of B's.
+    // A's fee of 2025, a cancelled one of B's, and one recorded under D's
+    // number for someone else, which counts for nobody.
     FeeLedger::Payment paid;
     paid.member = 1;
+    paid.name = QStringLiteral("A");
     paid.year = 2025;
     paid.paid = QDate(2025, 2, 1);
     paid.cents = 3000;
     QVERIFY(FeeLedger::record(paid));
     paid.member = 2;
+    paid.name = QStringLiteral("B");
     QVERIFY(FeeLedger::cancel(FeeLedger::record(paid)->id, QStringLiteral("sbagliato")));
+    paid.member = 4;
+    paid.fiscalCode = QStringLiteral("RSSMRA80A01H501U");
+    QVERIFY(FeeLedger::record(paid));
     TfrmStatistiche window;
     openWindow(window);
     const auto shown = [&window](const char *name) { return window.findChild<QLabel *>(QLatin1String(name))->text(); };
     QCOMPARE(shown("lblQuote"), QStringLiteral("Quote 2025: 1 socio ha versato, euro 30,00 (Contanti 30,00); mancano 3 "
-                                               "quote."));
+                                               "quote. 1 versamento non corrisponde ad alcun socio e non è contato."));
     QCOMPARE(shown("lblTotale"), QStringLiteral("6"));
     QCOMPARE(shown("lblAttivi"), QStringLiteral("4"));
     QCOMPARE(shown("lblCessati"), QStringLiteral("2"));
