@@ -4,6 +4,7 @@
 #include "base/fixedtext.h"
 #include "base/formats.h"
 #include "base/wholefile.h"
+#include "fees/frmversamentisenzasocio.h"
 #include "help/frmguida.h"
 #include "report/reportoutput.h"
 #include "report/summarytemplate.h"
@@ -11,6 +12,7 @@
 #include "ui/filedialogs.h"
 #include "ui/look.h"
 #include "ui/messages.h"
+#include "ui/modal.h"
 #include "ui/picturebox.h"
 
 #include <QApplication>
@@ -76,6 +78,9 @@ TfrmQuoteMancanti::TfrmQuoteMancanti(QWidget *parent)
          "Copia gli indirizzi e-mail dell'elenco, separati da punto e virgola, per un messaggio a tutti in copia "
          "nascosta.",
          &TfrmQuoteMancanti::cmdCopiaEmailClick, {336, 548, 190, 32}},
+        {"cmdSenzaSocio", "Senza socio...",
+         "Elenca i versamenti che non corrispondono ad alcun socio, per assegnarli al socio giusto o annullarli.",
+         &TfrmQuoteMancanti::cmdSenzaSocioClick, {536, 548, 122, 32}},
     };
     for (const auto &c : commands) {
         auto *button = Look::button(pan, QString::fromLatin1(c.name), QString::fromUtf8(c.text), c.geometry, buttonFont);
@@ -193,6 +198,14 @@ void TfrmQuoteMancanti::cmdEsportaCsvClick()
         return;
     }
     Messages::information(QStringLiteral("L'elenco è stato esportato con successo."));
+}
+
+void TfrmQuoteMancanti::cmdSenzaSocioClick()
+{
+    TfrmVersamentiSenzaSocio frmVersamentiSenzaSocio(this);
+    Modal::show(&frmVersamentiSenzaSocio);
+    // A payment given to a card may settle what it owes.
+    showList();
 }
 
 void TfrmQuoteMancanti::cmdCopiaEmailClick()

@@ -35,6 +35,7 @@ public slots:
     void cmdStampaClick();
     void cmdEsportaCsvClick();
     void cmdCopiaEmailClick();
+    void cmdSenzaSocioClick();
 
 protected:
     void showEvent(QShowEvent *event) override;

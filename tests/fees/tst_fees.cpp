@@ -6,6 +6,7 @@
 #include "fees/feeledger.h"
 #include "fees/frmquote.h"
 #include "fees/frmquotemancanti.h"
+#include "fees/frmversamentisenzasocio.h"
 #include "fees/owing.h"
 #include "fees/receipt.h"
 #include "members/frmcandidati.h"
@@ -329,11 +330,32 @@ void TestFees::paymentsOfSomeoneNoLongerThere()
     QCOMPARE(without->at(0).member, 2);
     QCOMPARE(without->at(1).member, 9);
 
-    // Given to Rossi's card: his from now on, and nobody's list of strays.
-    QVERIFY(FeeLedger::moveTo(stray->id, 1, rossi.CodFisc, rossi.Candidato, QStringLiteral("scheda corretta")));
+    // From the list of payments without a member: the first given to
+    // Rossi's card (found by the search), his from now on; the other
+    // cancelled with its reason. Neither is listed any more.
+    TfrmVersamentiSenzaSocio window;
+    window.show();
+    QCOMPARE(window.grid()->rowCount(), 2);
+    QCOMPARE(window.grid()->item(0, 1)->text(), QStringLiteral("Rossi Mario"));
+    window.grid()->selectRow(0);
+    m_messages->answerNext(false);
+    window.assignTo(0, rossi);
+    QCOMPARE(window.grid()->rowCount(), 2);
+    QVERIFY(m_messages->shown().last().noByDefault);
+    window.assignTo(0, rossi);
+    QCOMPARE(window.grid()->rowCount(), 1);
     QCOMPARE(CardPayments::ofCard(1, rossi)->size(), 2);
+    QVERIFY(FeeLedger::payment(stray->id)->note.startsWith(QStringLiteral("Assegnato alla scheda 1 il 15/06/2026 (era "
+                                                                          "della scheda 2, Rossi Mario)")));
     QCOMPARE(CardPayments::of(2026)->totals.cents, 7500);
-    QCOMPARE(CardPayments::withoutMember()->size(), 1);
+    window.grid()->selectRow(0);
+    m_messages->typeNext(QStringLiteral("socio mai esistito"));
+    window.cmdAnnullaClick();
+    QCOMPARE(window.grid()->rowCount(), 0);
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblTotale"))->text(),
+             QStringLiteral("Nessun versamento senza socio: ogni versamento è di un socio dell'archivio."));
+    QCOMPARE(FeeLedger::ofMember(9)->first().reason, QStringLiteral("socio mai esistito"));
+    QCOMPARE(CardPayments::of(2026)->totals.cents, 7500);
 }
 
 void TestFees::associationAndYearlyFees()
