@@ -12,6 +12,7 @@
 #include "documents/frmprivacy.h"
 #include "fees/frmquote.h"
 #include "fees/frmquotemancanti.h"
+#include "fees/frmversamentisenzasocio.h"
 #include "import/frmvaloricomuni.h"
 #include "help/frmguida.h"
 #include "members/frmallegacartella.h"
@@ -399,6 +400,8 @@ void TestKeyboard::dialogsByTab_data()
     }) << names({"grdQuote", "cmbAnno", "txtData", "txtImporto", "cmbModalita", "txtNote"}) << QString();
     QTest::newRow("fees owed") << Make([](QWidget *p) { return new TfrmQuoteMancanti(p); })
                                << names({"cmbAnno", "grdMancanti"}) << QString();
+    QTest::newRow("payments without a member") << Make([](QWidget *p) { return new TfrmVersamentiSenzaSocio(p); })
+                                               << names({"grdVersamenti"}) << QString();
     QTest::newRow("fees settings") << Make([](QWidget *p) { return new TfrmImpostazioniQuote(p); })
                                    << names({"txtNome", "txtIndirizzo", "txtCodiceFiscale", "grdQuoteAnnue"})
                                    << QString();
