@@ -1,9 +1,11 @@
 #include "app/frmcopiesicurezza.h"
 
+#include "base/clock.h"
 #include "base/formats.h"
 #include "base/programfolder.h"
 #include "fees/feeledger.h"
 #include "help/frmguida.h"
+#include "members/memberarchive.h"
 #include "ui/accessibility.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -29,6 +31,44 @@ QString whenTaken(const Backups::Copy &copy)
     if (copy.time.isValid())
         return QStringLiteral("%1 alle %2 (copia di quel momento)").arg(day, copy.time.toString(QStringLiteral("HH:mm:ss")));
     return QStringLiteral("%1 alle %2").arg(day, copy.modified.time().toString(QStringLiteral("HH:mm:ss")));
+}
+
+// What a copy holds beside the file it would replace, where its date and
+// size say too little: the cards of the archive, the payments and the
+// year's last receipt of the fees ledger.
+QString contents(const Backups::Copy &copy)
+{
+    const QString current = ProgramFolder::file(copy.fileName);
+    QString said;
+    if (copy.fileName == MemberArchive::FileName) {
+        const auto cards = [](const QString &path) {
+            return Formats::count(QFileInfo(path).size() / TSchedaAnagrafica::RecordSize, QStringLiteral("scheda"),
+                                  QStringLiteral("schede"));
+        };
+        said = QStringLiteral("La copia contiene %1; l'archivio attuale %2.")
+                   .arg(cards(copy.path), QFileInfo::exists(current) ? QStringLiteral("ne contiene ") + cards(current)
+                                                                      : QStringLiteral("non c'è"));
+    } else if (copy.fileName == QLatin1String(FeeLedger::FileName)) {
+        const int year = Clock::today().year();
+        const auto described = [year](const std::optional<FeeLedger::Contents> &c) {
+            if (!c)
+                return QStringLiteral("non può essere letto");
+            return Formats::count(c->payments, QStringLiteral("versamento"), QStringLiteral("versamenti"))
+                + (c->lastReceipt ? QStringLiteral(", ultima ricevuta del %1 n. %2/%1").arg(year).arg(c->lastReceipt)
+                                  : QStringLiteral(", nessuna ricevuta del %1").arg(year));
+        };
+        said = QStringLiteral("La copia contiene %1; il file attuale: %2.")
+                   .arg(described(FeeLedger::contentsOf(copy.path, year)),
+                        QFileInfo::exists(current) ? described(FeeLedger::contentsOf(current, year))
+                                                   : QStringLiteral("non c'è"));
+    } else {
+        return QString();
+    }
+    // A day's copy is the file before that day's first change.
+    if (!copy.time.isValid())
+        said += QStringLiteral(" Una copia del giorno è il file com'era prima della prima modifica di quel giorno: non "
+                               "contiene le modifiche fatte quel giorno.");
+    return said + QStringLiteral("\n\r\n\r");
 }
 
 } // namespace
@@ -113,16 +153,25 @@ void TfrmCopieSicurezza::cmdRipristinaClick()
         return;
     }
     const Backups::Copy copy = m_copies[size_t(row)];
-    if (!Messages::riskyQuestion(QStringLiteral("Si vuole sostituire il file %1 con la copia del %2?\n\r\n\rIl file "
+    if (!Messages::riskyQuestion(QStringLiteral("Si vuole sostituire il file %1 con la copia del %2?\n\r\n\r%3Il file "
                                                 "attuale sarà a sua volta copiato nella cartella Backup.")
-                                     .arg(copy.fileName, whenTaken(copy))))
+                                     .arg(copy.fileName, whenTaken(copy), contents(copy))))
         return;
     const bool replacing = QFileInfo::exists(ProgramFolder::file(copy.fileName));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // A ledger put back keeps the receipt numbers handed out since its copy.
-    const Backups::Restored restored = Backups::restore(
-        copy, copy.fileName == QLatin1String(FeeLedger::FileName) ? Backups::Prepare(FeeLedger::prepareRestore)
-                                                                 : Backups::Prepare());
+    // A ledger put back keeps the receipt numbers handed out since its copy;
+    // an archive put back leaves behind the files of the cards it lacks.
+    Backups::Prepare prepare;
+    QStringList pastTheEnd;
+    if (copy.fileName == QLatin1String(FeeLedger::FileName))
+        prepare = FeeLedger::prepareRestore;
+    else if (copy.fileName == MemberArchive::FileName)
+        prepare = [&pastTheEnd](const QString &incoming, const QString &current) {
+            const auto files = MemberArchive::filesPastTheEnd(incoming, current);
+            pastTheEnd = files.value_or(QStringList());
+            return files.has_value();
+        };
+    const Backups::Restored restored = Backups::restore(copy, prepare);
     QApplication::restoreOverrideCursor();
     switch (restored) {
     case Backups::Restored::InUse:
@@ -149,5 +198,16 @@ void TfrmCopieSicurezza::cmdRipristinaClick()
     QString done = QStringLiteral("Il file %1 è stato ripristinato dalla copia del %2.").arg(copy.fileName, whenTaken(copy));
     if (replacing)
         done += QStringLiteral("\n\r\n\rIl file che è stato sostituito si trova anch'esso nella cartella Backup.");
+    // Set aside so that no new card takes over another person's photo.
+    if (!pastTheEnd.isEmpty()) {
+        const QString folder = QStringLiteral("Schede_tolte_") + Clock::now().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+        done += MemberArchive::setAside(pastTheEnd, folder)
+            ? QStringLiteral("\n\r\n\rLe foto e i documenti allegati delle schede che non sono nella copia (%1) sono "
+                             "stati spostati nella cartella %2 della cartella Backup.")
+                  .arg(Formats::count(pastTheEnd.size(), QStringLiteral("file"), QStringLiteral("file")), folder)
+            : QStringLiteral("\n\r\n\rAttenzione: non è stato possibile spostare nella cartella %1 della cartella "
+                             "Backup tutte le foto e i documenti allegati delle schede che non sono nella copia.")
+                  .arg(folder);
+    }
     Messages::plain(done);
 }

@@ -393,6 +393,22 @@ bool cancel(qint64 id, const QString &reason)
     });
 }
 
+std::optional<Contents> contentsOf(const QString &path, int year)
+{
+    Contents contents;
+    const bool read = withLedgerAt(path, true, [&](QSqlQuery &q) {
+        q.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM versamenti WHERE annullata = 0), (SELECT "
+                                 "COALESCE(MAX(ricevuta_numero), 0) FROM versamenti WHERE ricevuta_anno = ?)"));
+        q.addBindValue(year);
+        if (!q.exec() || !q.next())
+            return false;
+        contents.payments = q.value(0).toLongLong();
+        contents.lastReceipt = q.value(1).toInt();
+        return true;
+    });
+    return read ? std::optional(contents) : std::nullopt;
+}
+
 bool prepareRestore(const QString &incoming, const QString &current)
 {
     QMap<int, int> issued;

@@ -92,6 +92,14 @@ std::optional<QMap<int, int>> issuedNumbers(const QString &path);
 // Raises the numbering of the ledger at `path` (not yet in place) to at
 // least `issued`, so that no number handed out before is given again.
 bool keepNumbering(const QString &path, const QMap<int, int> &issued);
+// What a ledger file holds, for a user choosing between it and another: its
+// payments not cancelled, and the last receipt number of `year` (0: none).
+struct Contents
+{
+    qint64 payments = 0;
+    int lastReceipt = 0;
+};
+std::optional<Contents> contentsOf(const QString &path, int year);
 // Before a ledger copy at `incoming` replaces the ledger at `current`: its
 // numbering raised above every number the current ledger and the ledger's
 // copies in Backup have issued (see Backups::restore).

@@ -1,5 +1,7 @@
 #include "members/frmallegacartella.h"
 
+#include "members/memberarchive.h"
+
 #include "base/tmisc.h"
 #include "base/blanks.h"
 #include "base/fixedtext.h"
@@ -24,7 +26,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 
-const QString TfrmAllegaCartella::Folder = QStringLiteral("Documenti_Allegati");
+const QString TfrmAllegaCartella::Folder = QString::fromLatin1(MemberArchive::AttachmentFolder);
 
 namespace {
 

@@ -1,11 +1,16 @@
 #include "members/memberarchive.h"
 
+#include "base/backups.h"
 #include "base/blanks.h"
 #include "base/imagefiles.h"
 #include "base/programfolder.h"
 #include "members/placeholderphoto.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
 const QString MemberArchive::FileName = QStringLiteral("Archivio_Anagrafico.pro");
 const QString MemberArchive::PhotoFolder = QStringLiteral("Anagrafica");
@@ -89,4 +94,60 @@ bool MemberArchive::savePhoto(const QString &recordNumber, const QImage &photo)
 {
     ProgramFolder::ensureFolder(PhotoFolder);
     return ImageFiles::writeJpeg(photoPath(recordNumber), photo.isNull() ? placeholderPhoto() : photo);
+}
+
+namespace {
+
+// The attached files the cards of an archive name, from card `first` (an index) on.
+std::optional<QSet<QString>> attachmentsNamed(const QString &path, qint64 first)
+{
+    QSet<QString> names;
+    const bool read = RecordFile(path, TSchedaAnagrafica::RecordSize).forEach([&](qint64 index, const char *record) {
+        if (index >= first)
+            for (auto field : {TSchedaAnagrafica::fFile01, TSchedaAnagrafica::fFile02, TSchedaAnagrafica::fFile03})
+                if (const QString name = Blanks::trimmed(TSchedaAnagrafica::field(record, field)); !name.isEmpty())
+                    names.insert(name);
+        return true;
+    });
+    return read ? std::optional(names) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<QStringList> MemberArchive::filesPastTheEnd(const QString &incoming, const QString &current)
+{
+    if (!QFileInfo(incoming).isFile())
+        return std::nullopt;
+    const qint64 end = QFileInfo(incoming).size() / TSchedaAnagrafica::RecordSize;
+    QStringList files;
+    static const QRegularExpression photo(QStringLiteral("^Scheda_Anagrafica_(\\d{1,18})\\.jpg$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QDir photos(ProgramFolder::path() + PhotoFolder);
+    for (const QString &name : photos.entryList(QDir::Files))
+        if (const auto m = photo.match(name); m.hasMatch() && m.captured(1).toLongLong() > end)
+            files << photos.filePath(name);
+    if (QFileInfo(current).isFile()) {
+        const auto gone = attachmentsNamed(current, end);
+        const auto kept = gone && !gone->isEmpty() ? attachmentsNamed(incoming, 0) : std::optional<QSet<QString>>(QSet<QString>());
+        if (!gone || !kept)
+            return std::nullopt;
+        for (const QString &name : *gone)
+            if (!kept->contains(name) && ProgramFolder::portableFileName(name)
+                && QFileInfo(ProgramFolder::file(QString::fromLatin1(AttachmentFolder) + u'/' + name)).isFile())
+                files << ProgramFolder::file(QString::fromLatin1(AttachmentFolder) + u'/' + name);
+    }
+    files.sort();
+    return files;
+}
+
+bool MemberArchive::setAside(const QStringList &files, const QString &folder)
+{
+    const QString root = QString::fromLatin1(Backups::FolderName) + u'/' + folder;
+    for (const QString &file : files) {
+        const QString sub = QFileInfo(QFileInfo(file).path()).fileName();
+        if (!ProgramFolder::ensureFolder(root + u'/' + sub)
+            || !QFile::rename(file, ProgramFolder::file(root + u'/' + sub + u'/' + QFileInfo(file).fileName())))
+            return false;
+    }
+    return true;
 }

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <functional>
@@ -18,6 +19,8 @@ class MemberArchive
 public:
     static const QString FileName;
     static const QString PhotoFolder;
+    // Copies of the attached files, named by the cards (File01 to File03).
+    static constexpr const char *AttachmentFolder = "Documenti_Allegati";
     // The message of every failure to reach the archive.
     static const QString ErrorText;
 
@@ -53,6 +56,17 @@ public:
     // The member's photo, or the placeholder when it cannot be read.
     static QImage loadPhoto(const QString &recordNumber);
     static bool savePhoto(const QString &recordNumber, const QImage &photo);
+
+    // The files of the program folder that belong to cards the archive at
+    // `current` has past the end of the archive at `incoming` (a copy about
+    // to take its place, or what an undo leaves): the photos of every card
+    // number past that end, and the attached files that only those cards
+    // name. Nothing when either cannot be read.
+    static std::optional<QStringList> filesPastTheEnd(const QString &incoming, const QString &current);
+    // Moves those files into Backup/<folder>, each under its own sub-folder,
+    // so that no new card takes them over; false when one could not be moved
+    // (those moved before it stay moved).
+    static bool setAside(const QStringList &files, const QString &folder);
 
 private:
     RecordFile m_file;

@@ -4,6 +4,7 @@
 #include "base/clock.h"
 #include "base/inifile.h"
 #include "base/recordfile.h"
+#include "members/memberarchive.h"
 #include "members/schedaanagrafica.h"
 #include "register/frmlistinoprezzi.h"
 #include "register/paginaregistro.h"
@@ -157,6 +158,7 @@ private slots:
     void restoreIsRefusedWhileAWindowWorksOnTheFile_data();
     void restoreIsRefusedWhileAWindowWorksOnTheFile();
     void windowListsAndRestores();
+    void anArchivePutBackLeavesTheFilesOfItsMissingCardsAside();
     void windowRefusesACopyThatIsNotAWholeFile_data();
     void windowRefusesACopyThatIsNotAWholeFile();
 };
@@ -639,6 +641,58 @@ void TestBackups::windowListsAndRestores()
     QCOMPARE(m_messages->texts().last(),
              QStringLiteral("Il file Archivio_Anagrafico.pro è stato ripristinato dalla copia del 20/02/2026 alle 19:05:07."));
     QCOMPARE(folder.read(QStringLiteral("Archivio_Anagrafico.pro")), records("a"));
+}
+
+void TestBackups::anArchivePutBackLeavesTheFilesOfItsMissingCardsAside()
+{
+    // Three cards with photos, and a photo left from a card long gone; the
+    // day's copy has the first card only. The question says what each file
+    // holds; once put back, the photos past its end and the attached file
+    // only the later cards named are in Backup, and a card saved next as
+    // number 2 starts without anyone's photo. A file card 1 names stays.
+    TestFolder folder;
+    const auto card = [](const char *name, const char *attached) {
+        TSchedaAnagrafica member;
+        member.Candidato = QString::fromLatin1(name);
+        member.File01 = QString::fromLatin1(attached);
+        return member.toBytes();
+    };
+    folder.write(QStringLiteral("Archivio_Anagrafico.pro"),
+                 card("Rossi", "comune.pdf") + card("Verdi", "comune.pdf") + card("Neri", "contratto.pdf"));
+    folder.write(QStringLiteral("Backup/Archivio_Anagrafico_2026-02-20.pro"), card("Rossi", "comune.pdf"));
+    setModified(copyOf(folder, QStringLiteral("Archivio_Anagrafico_2026-02-20.pro")),
+                QDateTime(QDate(2026, 2, 20), QTime(8, 0)));
+    for (const char *name : {"Anagrafica/Scheda_Anagrafica_1.jpg", "Anagrafica/Scheda_Anagrafica_2.jpg",
+                             "Anagrafica/Scheda_Anagrafica_3.jpg", "Anagrafica/Scheda_Anagrafica_7.jpg",
+                             "Documenti_Allegati/comune.pdf", "Documenti_Allegati/contratto.pdf"})
+        folder.write(QString::fromLatin1(name), QByteArray(name));
+    setDay(kDay, QTime(11, 15, 30));
+
+    TfrmCopieSicurezza window;
+    window.show();
+    window.list()->setCurrentItem(window.list()->topLevelItem(0));
+    window.findChild<QPushButton *>(QStringLiteral("cmdRipristina"))->click();
+    QCOMPARE(m_messages->shown().at(0).text,
+             QStringLiteral("Si vuole sostituire il file Archivio_Anagrafico.pro con la copia del 20/02/2026 alle "
+                            "08:00:00?\n\r\n\rLa copia contiene 1 scheda; l'archivio attuale ne contiene 3 schede. Una "
+                            "copia del giorno è il file com'era prima della prima modifica di quel giorno: non contiene le "
+                            "modifiche fatte quel giorno.\n\r\n\rIl file attuale sarà a sua volta copiato nella cartella "
+                            "Backup."));
+    QVERIFY2(m_messages->texts().last().endsWith(
+                 QStringLiteral("Le foto e i documenti allegati delle schede che non sono nella copia (4 file) sono stati "
+                                "spostati nella cartella Schede_tolte_2026-03-01_11-15-30 della cartella Backup.")),
+             qPrintable(m_messages->texts().last()));
+    QCOMPARE(QDir(folder.file(QStringLiteral("Anagrafica"))).entryList(QDir::Files),
+             QStringList{QStringLiteral("Scheda_Anagrafica_1.jpg")});
+    QCOMPARE(QDir(folder.file(QStringLiteral("Documenti_Allegati"))).entryList(QDir::Files),
+             QStringList{QStringLiteral("comune.pdf")});
+    const QString aside = QStringLiteral("Backup/Schede_tolte_2026-03-01_11-15-30/");
+    QCOMPARE(QDir(folder.file(aside + QStringLiteral("Anagrafica"))).entryList(QDir::Files),
+             QStringList({QStringLiteral("Scheda_Anagrafica_2.jpg"), QStringLiteral("Scheda_Anagrafica_3.jpg"),
+                          QStringLiteral("Scheda_Anagrafica_7.jpg")}));
+    QCOMPARE(folder.read(aside + QStringLiteral("Documenti_Allegati/contratto.pdf")),
+             QByteArray("Documenti_Allegati/contratto.pdf"));
+    QVERIFY(!QFile::exists(MemberArchive::photoPath(QStringLiteral("2"))));
 }
 
 void TestBackups::windowRefusesACopyThatIsNotAWholeFile_data()

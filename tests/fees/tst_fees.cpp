@@ -537,6 +537,12 @@ void TestFees::aLedgerPutBackNeverHandsANumberOutTwice()
                  qPrintable(m_messages->texts().join(u'|')));
     };
     restoreTheFifteenth();
+    // The question said what each file holds.
+    QVERIFY2(m_messages->shown().at(0).text.contains(
+                 QStringLiteral("La copia contiene 1 versamento, ultima ricevuta del 2026 n. 1/2026; il file attuale: 3 "
+                                "versamenti, ultima ricevuta del 2026 n. 3/2026. Una copia del giorno è il file com'era "
+                                "prima della prima modifica di quel giorno")),
+             qPrintable(m_messages->shown().at(0).text));
     QCOMPARE(paidFor(2026), QSet<qint64>({1}));
     QCOMPARE(FeeLedger::record(paymentOf(4, 2026, QDate(2026, 6, 15), 3000))->receipt(), QStringLiteral("4/2026"));
     restoreTheFifteenth();
