@@ -1,5 +1,7 @@
 #include "app/frmcopiesicurezza.h"
 
+#include "app/datacheck.h"
+
 #include "base/clock.h"
 #include "base/formats.h"
 #include "base/programfolder.h"
@@ -96,7 +98,7 @@ TfrmCopieSicurezza::TfrmCopieSicurezza(QWidget *parent)
                                    QStringLiteral(":/art/tool_guida.svg"), true);
     cmdGuida->setToolTip(QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
 
-    lstCopie = Look::place(new QTreeWidget(pan), QStringLiteral("lstCopie"), {16, 108, 608, 300});
+    lstCopie = Look::place(new QTreeWidget(pan), QStringLiteral("lstCopie"), {16, 108, 608, 280});
     lstCopie->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Data della copia"), QStringLiteral("Dimensione")});
     lstCopie->setAccessibleName(QStringLiteral("Copie di sicurezza"));
     lstCopie->setRootIsDecorated(false);
@@ -106,14 +108,19 @@ TfrmCopieSicurezza::TfrmCopieSicurezza(QWidget *parent)
     lstCopie->setColumnWidth(0, 180);
     lstCopie->setColumnWidth(1, 310);
 
-    lblStato = Look::label(pan, QStringLiteral("lblStato"), QString(), {16, 424}, Look::font(QStringLiteral("Verdana"), 9));
-    lblStato->setFixedWidth(300);
+    lblStato = Look::label(pan, QStringLiteral("lblStato"), QString(), {16, 394}, Look::font(QStringLiteral("Verdana"), 9));
+    lblStato->setFixedWidth(608);
     Accessibility::statusLine(lblStato);
+    auto *cmdVerifica = Look::button(pan, QStringLiteral("cmdVerifica"), QStringLiteral("Verifica dei dati"),
+                                     {176, 420, 152, 32}, Look::font(QStringLiteral("Verdana"), 10));
+    cmdVerifica->setToolTip(QStringLiteral("Controlla che l'archivio, le quote, le importazioni e le foto siano "
+                                           "d'accordo tra loro, senza cambiare nulla."));
     auto *cmdRipristina = Look::button(pan, QStringLiteral("cmdRipristina"), QStringLiteral("Ripristina"),
                                        {340, 420, 136, 32}, Look::font(QStringLiteral("Verdana"), 10));
     auto *cmdChiudi = Look::button(pan, QStringLiteral("cmdChiudi"), QStringLiteral("Chiudi"), {488, 420, 136, 32},
                                    Look::font(QStringLiteral("Verdana"), 10));
 
+    connect(cmdVerifica, &QPushButton::clicked, this, &TfrmCopieSicurezza::cmdVerificaClick);
     connect(cmdRipristina, &QPushButton::clicked, this, &TfrmCopieSicurezza::cmdRipristinaClick);
     connect(lstCopie, &QTreeWidget::itemDoubleClicked, this, &TfrmCopieSicurezza::cmdRipristinaClick);
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::accept);
@@ -143,6 +150,25 @@ void TfrmCopieSicurezza::fillList()
         lstCopie->setCurrentItem(lstCopie->topLevelItem(0));
     Accessibility::announce(lblStato, m_copies.empty() ? QStringLiteral("Nessuna copia di sicurezza presente.")
                                                        : QStringLiteral("Copie presenti: %1.").arg(m_copies.size()));
+}
+
+void TfrmCopieSicurezza::cmdVerificaClick()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QStringList found = DataCheck::run();
+    QApplication::restoreOverrideCursor();
+    if (found.isEmpty()) {
+        Accessibility::announce(lblStato, QStringLiteral("Verifica dei dati: tutto è in ordine."));
+        Messages::information(QStringLiteral("Verifica dei dati: l'archivio, le quote, le importazioni e le foto sono "
+                                             "d'accordo tra loro."));
+        return;
+    }
+    Accessibility::announce(lblStato, QStringLiteral("Verifica dei dati: %1.")
+                                          .arg(found.size() == 1 ? QStringLiteral("1 cosa da controllare")
+                                                                 : QStringLiteral("%1 cose da controllare").arg(found.size())));
+    // Nothing is repaired here: each line says what to do.
+    Messages::plain(QStringLiteral("Verifica dei dati: nulla è stato modificato.\n\r\n\r- ")
+                    + found.join(QStringLiteral("\n\r\n\r- ")));
 }
 
 void TfrmCopieSicurezza::cmdRipristinaClick()

@@ -21,6 +21,7 @@ public:
     QTreeWidget *list() const { return lstCopie; }
 
 public slots:
+    void cmdVerificaClick();
     void cmdRipristinaClick();
 
 protected:

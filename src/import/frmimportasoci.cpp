@@ -262,6 +262,10 @@ void TfrmImportaSoci::showEvent(QShowEvent *event)
 {
     Look::centreOnScreen(this);
     QDialog::showEvent(event);
+    // An import or an undo that a program left half done is finished or
+    // taken back, with its payments, before anything else is done here.
+    if (!event->spontaneous())
+        ImportHistory::settle();
 }
 
 void TfrmImportaSoci::showFile()

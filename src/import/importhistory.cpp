@@ -229,6 +229,31 @@ std::optional<Import> last(bool *failed)
     return importAt(q);
 }
 
+std::optional<QList<Import>> standing(qint64 *unsettled)
+{
+    if (unsettled)
+        *unsettled = 0;
+    QList<Import> found;
+    if (noHistory())
+        return found;
+    Connection c;
+    if (!c.ok())
+        return std::nullopt;
+    QSqlQuery q(c.db());
+    if (!q.exec(QStringLiteral("SELECT id, quando, file, primo, quanti, impronta, stato FROM importazioni WHERE "
+                               "annullata = 0 ORDER BY id")))
+        return std::nullopt;
+    while (q.next()) {
+        if (q.value(6).toInt() != Done) {
+            if (unsettled)
+                ++*unsettled;
+            continue;
+        }
+        found << importAt(q);
+    }
+    return found;
+}
+
 bool forget(qint64 id)
 {
     Connection c;

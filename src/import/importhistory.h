@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QCryptographicHash>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -56,6 +57,9 @@ bool complete(qint64 id);
 // could not be read.
 std::optional<Import> last(bool *failed = nullptr);
 bool forget(qint64 id);
+// Every import not taken back, oldest first; `unsettled` learns how many
+// were left half done (see settle()). Nothing when the history cannot be read.
+std::optional<QList<Import>> standing(qint64 *unsettled = nullptr);
 
 // Finishes what a program that died left half done, judged under the
 // archive's write lock: an import being written whose cards are in the

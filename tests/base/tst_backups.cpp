@@ -4,6 +4,8 @@
 #include "base/clock.h"
 #include "base/inifile.h"
 #include "base/recordfile.h"
+#include "fees/feeledger.h"
+#include "import/importhistory.h"
 #include "members/memberarchive.h"
 #include "members/schedaanagrafica.h"
 #include "register/frmlistinoprezzi.h"
@@ -159,6 +161,7 @@ private slots:
     void restoreIsRefusedWhileAWindowWorksOnTheFile();
     void windowListsAndRestores();
     void anArchivePutBackLeavesTheFilesOfItsMissingCardsAside();
+    void dataCheckSaysWhatDoesNotAgree();
     void windowRefusesACopyThatIsNotAWholeFile_data();
     void windowRefusesACopyThatIsNotAWholeFile();
 };
@@ -693,6 +696,70 @@ void TestBackups::anArchivePutBackLeavesTheFilesOfItsMissingCardsAside()
     QCOMPARE(folder.read(aside + QStringLiteral("Documenti_Allegati/contratto.pdf")),
              QByteArray("Documenti_Allegati/contratto.pdf"));
     QVERIFY(!QFile::exists(MemberArchive::photoPath(QStringLiteral("2"))));
+}
+
+void TestBackups::dataCheckSaysWhatDoesNotAgree()
+{
+    TestFolder folder;
+    TfrmCopieSicurezza window;
+    window.show();
+    auto *cmdVerifica = window.findChild<QPushButton *>(QStringLiteral("cmdVerifica"));
+    cmdVerifica->click();
+    QCOMPARE(m_messages->texts().last(), QStringLiteral("Verifica dei dati: l'archivio, le quote, le importazioni e le "
+                                                        "foto sono d'accordo tra loro."));
+
+    // Two cards; a payment under card 2 for Rossi, who is card 1; an import
+    // noted past the end and one left half done; a photo of card 5; a day's
+    // copy nobody finishes; the ledger open in a window.
+    TSchedaAnagrafica rossi;
+    rossi.Candidato = QStringLiteral("Rossi Mario");
+    rossi.CodFisc = QStringLiteral("RSSMRA80A01H501U");
+    TSchedaAnagrafica verdi;
+    verdi.Candidato = QStringLiteral("Verdi Anna");
+    folder.write(QStringLiteral("Archivio_Anagrafico.pro"), rossi.toBytes() + verdi.toBytes());
+    FeeLedger::Payment p;
+    p.member = 2;
+    p.fiscalCode = rossi.CodFisc;
+    p.name = rossi.Candidato;
+    p.year = 2026;
+    p.paid = kDay;
+    p.cents = 3000;
+    QVERIFY(FeeLedger::record(p));
+    QVERIFY(ImportHistory::record({0, QDateTime(kDay, QTime(9, 0)), QStringLiteral("soci.csv"), 1, 3, "x"}));
+    QVERIFY(ImportHistory::record({0, QDateTime(kDay, QTime(9, 5)), QStringLiteral("altri.csv"), 2, 1, "y"}, true));
+    folder.write(QStringLiteral("Anagrafica/Scheda_Anagrafica_5.jpg"), "foto");
+    folder.write(QStringLiteral("Backup/Archivio_Anagrafico_2026-03-01.pro.parziale"), "a metà");
+    const FileInUse open(folder.file(QStringLiteral("Quote.sqlite")));
+    const QStringList before = QDir(folder.path()).entryList(QDir::Files) + backupFolder(folder);
+    const QByteArray archive = folder.read(QStringLiteral("Archivio_Anagrafico.pro"));
+    cmdVerifica->click();
+    const QStringList lines = m_messages->texts().last().split(QStringLiteral("\n\r\n\r- "));
+    QCOMPARE(lines.first(), QStringLiteral("Verifica dei dati: nulla è stato modificato."));
+    QCOMPARE(lines.size(), 7);
+    QVERIFY2(lines.at(1).startsWith(QStringLiteral("1 versamento delle quote è di un numero di scheda che oggi è di "
+                                                   "un'altra persona o non esiste")),
+             qPrintable(lines.at(1)));
+    QVERIFY2(lines.at(2).startsWith(QStringLiteral("L'importazione del 01/03/2026 dal file soci.csv (schede da 2 a 4) va "
+                                                   "oltre la fine dell'archivio, che ha 2 schede")),
+             qPrintable(lines.at(2)));
+    QVERIFY2(lines.at(3).startsWith(QStringLiteral("Un'importazione (o il suo annullamento) è rimasta a metà")),
+             qPrintable(lines.at(3)));
+    QVERIFY2(lines.at(4).startsWith(QStringLiteral("1 foto è della cartella Anagrafica di schede che non esistono "
+                                                   "(Scheda_Anagrafica_5.jpg)")),
+             qPrintable(lines.at(4)));
+    QVERIFY2(lines.at(5).startsWith(QStringLiteral("Copie del giorno rimaste a metà nella cartella Backup "
+                                                   "(Archivio_Anagrafico_2026-03-01.pro)")),
+             qPrintable(lines.at(5)));
+    QVERIFY2(lines.at(6).startsWith(QStringLiteral("Aperti in un'altra copia del programma (o in una finestra di "
+                                                   "questa): Quote.sqlite.")),
+             qPrintable(lines.at(6)));
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblStato"))->text(),
+             QStringLiteral("Verifica dei dati: 6 cose da controllare."));
+    // Nothing was changed.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files) + backupFolder(folder), before);
+    QCOMPARE(folder.read(QStringLiteral("Archivio_Anagrafico.pro")), archive);
+    QVERIFY(QFile::exists(folder.file(QStringLiteral("Anagrafica/Scheda_Anagrafica_5.jpg"))));
+    QCOMPARE(ImportHistory::standing()->size(), 1);
 }
 
 void TestBackups::windowRefusesACopyThatIsNotAWholeFile_data()
