@@ -2,12 +2,17 @@
 // preview (the file read, its columns matched, every row judged against the
 // archive) of a 6,000-row CSV and .xlsx, and the append of the rows kept,
 // each beside the plain reading or writing of the same bytes; then the
-// memory a preview of a CSV of about 100 MB takes.
+// memory a preview of a CSV of about 100 MB takes; then a sheet of 100,000
+// members with a fee column imported with and without their payments, and
+// the undo of 6,000 members with their payments.
 //
 //   bench_import [members] [runs]   (default 100000 members, 7 runs)
 
 #include "base/clock.h"
+#include "base/programfolder.h"
 #include "checks/codicefiscale.h"
+#include "fees/feeledger.h"
+#include "import/importhistory.h"
 #include "sheets/spreadsheetfile.h"
 #include "import/spreadsheetimport.h"
 #include "memberdata.h"
@@ -47,6 +52,14 @@ QStringList sheetRow(qint64 i)
                                                                                              : QStringLiteral("No")};
 }
 
+// What a member paid this year as a treasurer's sheet has it: most the
+// whole fee, some a reduced one, a few nothing yet.
+QString feeCell(qint64 i)
+{
+    const qint64 kind = (i * 7919) % 10;
+    return kind < 8 ? QStringLiteral("30,00") : kind < 9 ? QStringLiteral("25,00") : QString();
+}
+
 QByteArray csvLine(const QStringList &cells)
 {
     QByteArray line;
@@ -61,17 +74,19 @@ QByteArray csvLine(const QStringList &cells)
 
 // A CSV of rows from `first` on, as Italian spreadsheet programs save it,
 // until it holds `rows` rows or `bytes` bytes.
-void writeCsv(const QString &path, qint64 first, qint64 rows, qint64 bytes)
+void writeCsv(const QString &path, qint64 first, qint64 rows, qint64 bytes, bool fees = false)
 {
     QFile file(path);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     QStringList headings;
     for (const char *h : kHeadings)
         headings << QString::fromUtf8(h);
+    if (fees)
+        headings << QStringLiteral("Quota 2026");
     QByteArray block = csvLine(headings);
     qint64 written = 0;
     for (qint64 i = first; i < first + rows && written + block.size() < bytes; ++i) {
-        block += csvLine(sheetRow(i));
+        block += csvLine(fees ? sheetRow(i) << feeCell(i) : sheetRow(i));
         if (block.size() > (4 << 20)) {
             written += file.write(block);
             block.clear();
@@ -246,5 +261,59 @@ int main(int argc, char **argv)
                 static_cast<long long>(count), count * 3612 / 1e6, baseline.min(), baseline.median(), made.min(),
                 made.median(), append.min(), append.median(), imported.min(), imported.median(), locked.min(),
                 locked.median(), locked.min() / baseline.min());
+
+    // A treasurer's sheet of 100,000 members with this year's fee, into the
+    // same archive: imported as cards alone, and with the payments recorded
+    // in the same step. The archive, the ledger and the history are put back
+    // as they were after each run.
+    const QString fees = folder + QStringLiteral("/quote.csv");
+    constexpr qint64 FeeRows = 100000;
+    writeCsv(fees, first + kRows, FeeRows, 1LL << 40, true);
+    const auto reset = [&] {
+        QFile::resize(archive.path, size);
+        QFile::remove(ProgramFolder::file(QString::fromLatin1(FeeLedger::FileName)));
+        QFile::remove(ProgramFolder::file(QString::fromLatin1(ImportHistory::FileName)));
+    };
+    BenchData::Series cardsOnly, withPayments;
+    qint64 payments = 0, cards = 0;
+    const int feeRuns = qMin(archive.runs, 3);
+    for (int r = 0; r < feeRuns; ++r) {
+        for (bool recordFees : {false, true}) {
+            import.load(fees);
+            import.judge(QDate::currentDate());
+            SpreadsheetImport::Outcome outcome;
+            const std::optional<SpreadsheetImport::FeePayments> asked =
+                recordFees ? std::optional(SpreadsheetImport::FeePayments{2026, QDate::currentDate()}) : std::nullopt;
+            (recordFees ? withPayments : cardsOnly).add(BenchData::timed([&] { outcome = import.importInto(all, {}, asked); }));
+            cards = outcome.count;
+            payments = qMax(payments, outcome.payments);
+            reset();
+        }
+    }
+    std::printf("import of %lld members from a sheet with a fee column: cards alone %.0f ms (median %.0f) | cards and "
+                "%lld payments in the same step %.0f ms (median %.0f), %.2fx\n",
+                static_cast<long long>(cards), cardsOnly.min(), cardsOnly.median(), static_cast<long long>(payments),
+                withPayments.min(), withPayments.median(), withPayments.min() / cardsOnly.min());
+
+    // The undo of the 6,000 with their payments, the archive of `members`
+    // before them.
+    const QString sixThousand = folder + QStringLiteral("/seimila.csv");
+    writeCsv(sixThousand, first, kRows, 1LL << 40, true);
+    BenchData::Series undone;
+    qint64 undonePayments = 0;
+    for (int r = 0; r < archive.runs; ++r) {
+        import.load(sixThousand);
+        import.judge(QDate::currentDate());
+        import.importInto(all, {}, SpreadsheetImport::FeePayments{2026, QDate::currentDate()});
+        ImportHistory::Undo undo;
+        undone.add(BenchData::timed([&] { undo = ImportHistory::undoLast(); }));
+        undonePayments = undo.payments;
+        if (undo.kind != ImportHistory::Undo::Undone)
+            std::printf("the undo did not take place (%d)\n", int(undo.kind));
+        reset();
+    }
+    std::printf("undo of an import of %d members with %lld payments, on an archive of %lld: %.0f ms (median %.0f)\n",
+                kRows, static_cast<long long>(undonePayments), static_cast<long long>(archive.members), undone.min(),
+                undone.median());
     return 0;
 }
