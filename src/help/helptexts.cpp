@@ -142,9 +142,20 @@ Topic importing()
                 "più di mezzo secondo, una finestra ne mostra l'avanzamento con il pulsante Interrompi: "
                 "un'importazione interrotta lascia l'archivio com'era, un'esportazione interrotta lascia il file "
                 "esportato in precedenza.",
+                "Se il foglio ha una colonna della quota con l'anno (per esempio Quota 2026), la casella Registra gli "
+                "importi come versamenti fa registrare anche nelle quote associative gli importi di quella colonna, "
+                "insieme alle schede e nella stessa operazione: o le schede e i loro versamenti, o nulla. La data del "
+                "versamento viene da una colonna Data versamento o Data pagamento; se il foglio non la ha, il "
+                "programma la chiede una volta (non può essere successiva a oggi). La modalità viene da una colonna "
+                "Modalità di pagamento, altrimenti è Altro. Questi versamenti non ricevono un numero di ricevuta: "
+                "nell'elenco risultano registrati dall'importazione, e la ricevuta si può stampare in seguito dalle "
+                "quote del socio, che le danno allora il numero successivo.",
                 "Il pulsante Annulla l'ultima importazione toglie dall'archivio le schede aggiunte dall'ultima "
                 "importazione, purché nessuna di esse sia stata modificata e nessun'altra scheda sia stata aggiunta "
-                "dopo; prima di toglierle ne salva una copia nella cartella Backup.",
+                "dopo; prima di toglierle ne salva una copia nella cartella Backup. Insieme alle schede toglie i "
+                "versamenti registrati dall'importazione; se per alcuni è stata stampata una ricevuta, lo chiede "
+                "prima, e quelle ricevute restano nell'elenco come annullate. L'annullamento funziona anche dopo aver "
+                "chiuso e riaperto il programma, o da un altro computer della rete.",
             })};
 }
 
@@ -214,8 +225,16 @@ Topic fees()
                 "ricevute, e la quota di ogni anno. Chi non ha versato elenca i soci attivi alla fine dell'anno scelto "
                 "(oggi, per l'anno in corso) che non hanno versato la quota di quell'anno: l'elenco si stampa, si "
                 "esporta in CSV e ne copia gli indirizzi e-mail per un unico messaggio in copia nascosta.",
+                "Un versamento vale per il socio della scheda solo finché la scheda è della stessa persona: lo "
+                "stesso codice fiscale o, se il versamento non lo ha, lo stesso nome. Un versamento registrato per un "
+                "numero di scheda che oggi è di un altro socio, o che non esiste più (per esempio dopo il ripristino "
+                "di un archivio più vecchio), non viene contato per nessuno: il pulsante Senza socio dell'elenco di "
+                "chi non ha versato li mostra, per assegnarli al socio giusto, trovato con la ricerca, o annullarli "
+                "con il motivo.",
                 "I versamenti sono nel file Quote.sqlite della cartella del programma, copiato ogni giorno nella "
-                "cartella Backup come gli altri archivi.",
+                "cartella Backup come gli altri archivi. Se si ripristina una copia del file delle quote, i numeri "
+                "di ricevuta già dati non vengono mai dati di nuovo: la numerazione riprende dopo il numero più alto "
+                "mai dato.",
             })};
 }
 
@@ -241,6 +260,17 @@ Topic backups()
                 "nel nome, così nulla va perso. Una copia danneggiata, o che non è un file del suo tipo, non viene "
                 "ripristinata. Il ripristino non è possibile mentre l'archivio o il registro è aperto in un'altra "
                 "copia del programma, per esempio su un altro computer della rete.",
+                "Prima di ripristinare l'archivio o le quote, la domanda dice che cosa contiene la copia accanto al "
+                "file attuale (le schede; i versamenti e l'ultima ricevuta dell'anno). La copia di un giorno è il "
+                "file com'era prima della prima modifica di quel giorno: non contiene le modifiche fatte quel "
+                "giorno. Ripristinando un archivio con meno schede, le foto e i documenti allegati delle schede che "
+                "non ci sono più vengono spostati in una cartella Schede_tolte dentro Backup, così che una nuova "
+                "scheda non erediti la foto di un'altra persona; i loro versamenti restano, non contati per nessuno "
+                "finché non vengono assegnati o annullati.",
+                "Verifica dei dati controlla, senza cambiare nulla, che l'archivio, le quote, le importazioni e le "
+                "foto siano d'accordo tra loro, ed elenca ciò che non lo è con che cosa fare: versamenti senza socio, "
+                "importazioni oltre la fine dell'archivio o rimaste a metà, foto di schede che non esistono, copie "
+                "del giorno rimaste a metà, file aperti in un'altra copia del programma.",
             })};
 }
 
