@@ -520,13 +520,20 @@ void TfrmImportaSoci::cmdAnnullaImportazioneClick()
     const QString andPayments = payments->count == 0 ? QString()
         : payments->count == 1 ? QStringLiteral(" e il versamento della quota registrato con essa")
                                : QStringLiteral(" e i %1 versamenti delle quote registrati con essa").arg(number(payments->count));
-    if (!Messages::riskyQuestion(QStringLiteral("L'ultima importazione, del %1 dal file %2, ha aggiunto all'archivio %3."
-                                                "\n\r\n\rSi vuole annullarla togliendo %4 dall'archivio%5?")
-                                     .arg(Formats::shortDate(last->when.date()) + QStringLiteral(" alle ")
-                                              + last->when.time().toString(QStringLiteral("HH:mm")),
-                                          last->file,
-                                          which, last->count == 1 ? QStringLiteral("la scheda") : QStringLiteral("le schede"),
-                                          andPayments)))
+    const QString when = Formats::shortDate(last->when.date()) + QStringLiteral(" alle ")
+        + last->when.time().toString(QStringLiteral("HH:mm"));
+    // An import of payments alone, for members the archive held already.
+    const QString question = last->count == 0
+        ? QStringLiteral("L'ultima importazione, del %1 dal file %2, non ha aggiunto schede ma ha registrato %3.\n\r\n\r"
+                         "Si vuole annullarla togliendo quei versamenti?")
+              .arg(when, last->file,
+                   payments->count == 1 ? QStringLiteral("1 versamento delle quote")
+                                        : QStringLiteral("%1 versamenti delle quote").arg(number(payments->count)))
+        : QStringLiteral("L'ultima importazione, del %1 dal file %2, ha aggiunto all'archivio %3.\n\r\n\rSi vuole "
+                         "annullarla togliendo %4 dall'archivio%5?")
+              .arg(when, last->file, which,
+                   last->count == 1 ? QStringLiteral("la scheda") : QStringLiteral("le schede"), andPayments);
+    if (!Messages::riskyQuestion(question))
         return;
     // A receipt printed since the import is never taken back unasked.
     if (payments->withReceipt > 0
@@ -551,7 +558,8 @@ void TfrmImportaSoci::cmdAnnullaImportazioneClick()
         }
         // OK alone: a Cancel here would read as taking back the undo.
         Messages::plain(
-            (undo.import.count == 1 ? QStringLiteral("È stata tolta dall'archivio 1 scheda, aggiunta dall'ultima importazione.")
+            (undo.import.count == 0 ? QStringLiteral("L'ultima importazione non aveva aggiunto schede all'archivio.")
+             : undo.import.count == 1 ? QStringLiteral("È stata tolta dall'archivio 1 scheda, aggiunta dall'ultima importazione.")
                                     : QStringLiteral("Sono state tolte dall'archivio %1 schede, aggiunte dall'ultima "
                                                      "importazione.")
                                           .arg(number(undo.import.count)))

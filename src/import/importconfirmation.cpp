@@ -41,9 +41,9 @@ QString summary(const SpreadsheetImport::Outcome &done)
     const qint64 read = done.count + done.notMembers
         + std::accumulate(done.skipped.begin(), done.skipped.end(), qint64(0));
     const qint64 left = read - done.count;
-    QString text = done.count == 1
-        ? QStringLiteral("È stato importato in archivio 1 socio (scheda %1).").arg(done.first + 1)
-        : QStringLiteral("Sono stati importati in archivio %1 soci (schede da %2 a %3).")
+    QString text = done.count == 0 ? QStringLiteral("Nessun socio è stato aggiunto all'archivio.")
+        : done.count == 1          ? QStringLiteral("È stato importato in archivio 1 socio (scheda %1).").arg(done.first + 1)
+                                   : QStringLiteral("Sono stati importati in archivio %1 soci (schede da %2 a %3).")
               .arg(number(done.count))
               .arg(done.first + 1)
               .arg(done.first + done.count);
@@ -87,18 +87,30 @@ Result run(SpreadsheetImport &import, quint8 accepted, const QDate &today, const
         return result;
     }
     const qint64 count = import.keptCount(accepted);
-    if (count == 0) {
+    // Members already in the archive whose payment the sheet brings.
+    const qint64 archivedPayers = feeYear ? import.archivedPayers(accepted, *feeYear).value_or(0) : 0;
+    if (count == 0 && archivedPayers == 0) {
         result.kind = Result::NothingToImport;
         result.message = QStringLiteral("Attenzione: con le scelte fatte nessuna riga del file può essere importata.");
         return result;
     }
-    const QString going = count == 1 ? QStringLiteral("Sarà importato in archivio 1 socio")
+    const QString going = count == 0 ? QStringLiteral("Nessun socio sarà aggiunto all'archivio")
+                        : count == 1 ? QStringLiteral("Sarà importato in archivio 1 socio")
                                      : QStringLiteral("Saranno importati in archivio %1 soci").arg(number(count));
+    const QString alsoPaid = archivedPayers == 0 ? QString()
+        : archivedPayers == 1
+            ? QStringLiteral("\n\r\n\rSarà registrato anche il versamento della quota %1 di 1 socio già in archivio "
+                             "(stesso codice fiscale), se non l'ha già versata.")
+                  .arg(*feeYear)
+            : QStringLiteral("\n\r\n\rSaranno registrati anche i versamenti della quota %1 di %2 soci già in archivio "
+                             "(stesso codice fiscale), per chi non l'ha già versata.")
+                  .arg(*feeYear)
+                  .arg(number(archivedPayers));
     const QString from = import.rowCount() == 1 ? QStringLiteral("dall'unica riga del file")
                                                 : QStringLiteral("dalle %1 righe del file").arg(number(import.rowCount()));
     if (hooks.proceed
-        && !hooks.proceed(going + QStringLiteral(", ") + from
-                          + QStringLiteral(".\n\r\n\rSi vuole procedere con l'importazione?"))) {
+        && !hooks.proceed(going + QStringLiteral(", ") + from + u'.' + alsoPaid
+                          + QStringLiteral("\n\r\n\rSi vuole procedere con l'importazione?"))) {
         result.kind = Result::Declined;
         return result;
     }
@@ -133,10 +145,14 @@ Result run(SpreadsheetImport &import, quint8 accepted, const QDate &today, const
         QString fees;
         if (feeYear) {
             result.feesRecorded = result.outcome.payments;
-            fees = QStringLiteral("\n\r\n\rVersamenti della quota %1 registrati: %2, senza ricevuta (si può stampare "
-                                  "dalla finestra delle quote del socio).")
+            const qint64 archived = result.outcome.archivedPayments;
+            fees = QStringLiteral("\n\r\n\rVersamenti della quota %1 registrati: %2%3, senza ricevuta (si può "
+                                  "stampare dalla finestra delle quote del socio).")
                        .arg(*feeYear)
-                       .arg(number(result.outcome.payments));
+                       .arg(number(result.outcome.payments),
+                            archived == 0 ? QString()
+                            : archived == 1 ? QStringLiteral(", di cui 1 di un socio già in archivio")
+                                            : QStringLiteral(", di cui %1 di soci già in archivio").arg(number(archived)));
         }
         result.message = summary(result.outcome);
         // Before the offer to save the summary.

@@ -7,6 +7,7 @@
 #include "base/formats.h"
 #include "checks/codicefiscale.h"
 #include "fees/amounts.h"
+#include "fees/cardpayments.h"
 #include "fees/feeledger.h"
 #include "import/importfields.h"
 #include "import/importhistory.h"
@@ -548,6 +549,28 @@ qint64 SpreadsheetImport::keptCount(quint8 accepted) const
     return n;
 }
 
+std::optional<qint64> SpreadsheetImport::archivedPayers(quint8 accepted, int year) const
+{
+    const auto shares = FeeLedger::shares(year);
+    if (!shares)
+        return std::nullopt;
+    QSet<std::pair<qint64, QString>> paid;
+    for (const FeeLedger::Share &share : *shares)
+        paid.insert({share.member, Blanks::upperAscii(Blanks::trimmed(share.fiscalCode))});
+    qint64 n = 0;
+    for (qint64 r = 0; r < rowCount(); ++r) {
+        const Row &row = m_rows[size_t(r)];
+        if (kept(row.problems, accepted) || !(row.problems & Duplicate) || row.duplicateOf <= 0)
+            continue;
+        const TSchedaAnagrafica m = member(r);
+        n += !Blanks::isBlank(m.CodFisc) && Amounts::parse(m.Esperienze).problem == Amounts::Problem::None
+                && !paid.contains({row.duplicateOf, Blanks::upperAscii(Blanks::trimmed(m.CodFisc))})
+            ? 1
+            : 0;
+    }
+    return n;
+}
+
 qint64 SpreadsheetImport::countWith(Problem problem) const
 {
     qint64 n = 0;
@@ -717,14 +740,15 @@ SpreadsheetImport::Outcome SpreadsheetImport::importInto(quint8 accepted, const 
     QList<FeeLedger::Payment> payments;
     const std::optional<int> dateColumn = fees ? paymentDateColumn() : std::nullopt;
     const std::optional<int> methodColumn = fees ? paymentMethodColumn() : std::nullopt;
-    const auto payment = [&](qint64 i, const char *record) {
-        const Amounts::Parsed amount = Amounts::parse(S::field(record, S::fEsperienze));
+    // A row's payment, on the card its fee goes to; nothing without an amount.
+    const auto payment = [&](qint64 row, const QString &fee, const QString &code, const QString &name)
+        -> std::optional<FeeLedger::Payment> {
+        const Amounts::Parsed amount = Amounts::parse(fee);
         if (amount.problem != Amounts::Problem::None)
-            return;
-        const qint64 row = rows[size_t(i)];
+            return std::nullopt;
         FeeLedger::Payment p;
-        p.fiscalCode = Blanks::trimmed(S::field(record, S::fCodFisc));
-        p.name = Blanks::trimmed(S::field(record, S::fCandidato));
+        p.fiscalCode = Blanks::trimmed(code);
+        p.name = Blanks::trimmed(name);
         p.year = fees->year;
         p.paid = fees->paid;
         if (dateColumn)
@@ -732,8 +756,47 @@ SpreadsheetImport::Outcome SpreadsheetImport::importInto(quint8 accepted, const 
                 p.paid = *when;
         p.cents = *amount.cents;
         p.method = methodColumn ? methodOf(text(row, *methodColumn)) : FeeLedger::Method::Other;
-        p.member = i; // the place in the import; the card's number once written
-        payments << p;
+        return p;
+    };
+    // The payments of rows the archive holds already, by fiscal code, on
+    // their cards as the archive holds them, under its lock; none for a card
+    // that already has one of the year.
+    QList<FeeLedger::Payment> archived;
+    qint64 archiveCount = 0;
+    const auto paymentsOfArchived = [&](const RecordFile::Locked &archive) {
+        archived.clear();
+        archiveCount = archive.count();
+        if (!fees)
+            return true;
+        std::optional<QList<FeeLedger::Share>> paid;
+        for (qint64 r = 0; r < rowCount(); ++r) {
+            const Row &row = m_rows[size_t(r)];
+            if (kept(row.problems, accepted) || !(row.problems & Duplicate) || row.duplicateOf <= 0
+                || row.duplicateOf > archiveCount)
+                continue;
+            const TSchedaAnagrafica m = member(r);
+            if (Blanks::isBlank(m.CodFisc))
+                continue;
+            const auto record = archive.read(row.duplicateOf - 1, 1);
+            if (!record)
+                return false;
+            const TSchedaAnagrafica card = TSchedaAnagrafica::fromBytes(record->constData());
+            if (Blanks::upperAscii(Blanks::trimmed(card.CodFisc)) != Blanks::upperAscii(Blanks::trimmed(m.CodFisc)))
+                continue;
+            auto p = payment(r, m.Esperienze, card.CodFisc, card.Candidato);
+            if (!p)
+                continue;
+            if (!paid && !(paid = FeeLedger::shares(fees->year)))
+                return false;
+            const bool already = std::any_of(paid->cbegin(), paid->cend(), [&](const FeeLedger::Share &s) {
+                return s.member == row.duplicateOf && CardPayments::sameMember(s.fiscalCode, s.name, card.CodFisc, card.Candidato);
+            });
+            if (already)
+                continue;
+            p->member = row.duplicateOf;
+            archived << *p;
+        }
+        return true;
     };
     QElapsedTimer locked;
     locked.start();
@@ -753,6 +816,10 @@ SpreadsheetImport::Outcome SpreadsheetImport::importInto(quint8 accepted, const 
                 }
             }
             payments.clear();
+            if (!paymentsOfArchived(archive)) {
+                unread = true;
+                return 0;
+            }
             return qint64(rows.size());
         },
         [&](qint64 i) {
@@ -760,7 +827,11 @@ SpreadsheetImport::Outcome SpreadsheetImport::importInto(quint8 accepted, const 
                                                      : made.mid(i * S::RecordSize, S::RecordSize);
             digest.add(record);
             if (fees)
-                payment(i, record.constData());
+                if (auto p = payment(rows[size_t(i)], S::field(record.constData(), S::fEsperienze),
+                                     S::field(record.constData(), S::fCodFisc), S::field(record.constData(), S::fCandidato))) {
+                    p->member = i; // the place in the import; the card's number once written
+                    payments << *p;
+                }
             return record;
         },
         [&](qint64 at, qint64 count) {
@@ -778,6 +849,7 @@ SpreadsheetImport::Outcome SpreadsheetImport::importInto(quint8 accepted, const 
                 return false;
             for (FeeLedger::Payment &p : payments)
                 p.member += at + 1;
+            payments << archived;
             if (!FeeLedger::recordImported(payments, noteId)) {
                 ImportHistory::forget(noteId);
                 return false;
@@ -789,7 +861,27 @@ SpreadsheetImport::Outcome SpreadsheetImport::importInto(quint8 accepted, const 
     switch (appended) {
     case RecordFile::Appended::Yes: break;
     case RecordFile::Appended::Stopped: outcome.kind = Outcome::Stopped; return outcome;
-    case RecordFile::Appended::Nothing: outcome.kind = unread ? Outcome::Failed : Outcome::NoRows; return outcome;
+    case RecordFile::Appended::Nothing:
+        if (unread || archived.isEmpty()) {
+            outcome.kind = unread ? Outcome::Failed : Outcome::NoRows;
+            return outcome;
+        }
+        // No card to write, only the payments of members already there: one
+        // write, noted as an import of no cards, so that it can be taken back.
+        {
+            ImportHistory::Import import = noted;
+            import.first = archiveCount;
+            import.digest = digest.result();
+            noteId = ImportHistory::record(import, true);
+            if (noteId == 0 || !FeeLedger::recordImported(archived, noteId)) {
+                if (noteId)
+                    ImportHistory::forget(noteId);
+                return outcome;
+            }
+            payments = archived;
+            first = archiveCount;
+        }
+        break;
     case RecordFile::Appended::Failed: outcome.kind = Outcome::Failed; return outcome;
     }
     // Without payments, a note that failed leaves the import standing; it
@@ -797,6 +889,7 @@ SpreadsheetImport::Outcome SpreadsheetImport::importInto(quint8 accepted, const 
     // keeps it from being taken back too).
     outcome.undoable = noteId != 0 && ImportHistory::complete(noteId);
     outcome.payments = fees ? payments.size() : 0;
+    outcome.archivedPayments = fees ? archived.size() : 0;
     outcome.kind = Outcome::Imported;
     outcome.first = first;
     outcome.count = qint64(rows.size());

@@ -123,6 +123,12 @@ public:
         return !(problems & NotMember) && (problems & ~accepted) == 0;
     }
     qint64 keptCount(quint8 accepted) const;
+    // Rows left out as members the archive already holds, by a fiscal code,
+    // whose fee column holds an amount and whose card has no payment of
+    // `year` with that code: an import that records payments records theirs
+    // on the cards they repeat (see importInto). Nothing when the fees
+    // ledger cannot be read.
+    std::optional<qint64> archivedPayers(quint8 accepted, int year) const;
     // Rows that have the problem, alone or with others.
     qint64 countWith(Problem problem) const;
     qint64 readyCount() const { return countWith(Problem(0)); }
@@ -147,6 +153,7 @@ public:
         qint64 lockedMs = 0; // how long the archive was held for the writing
         bool undoable = false; // noted, so that it can be taken back
         qint64 payments = 0;   // recorded in the fees ledger with the cards
+        qint64 archivedPayments = 0; // of those, on cards the archive held already
         QString report;    // see report()
         std::array<qint64, ProblemCount> skipped{}; // rows left out, by first problem
         qint64 notMembers = 0;                      // rows left out that are no members
@@ -164,7 +171,12 @@ public:
     // step: a kill or a failure leaves the cards and their payments both or
     // neither (see ImportHistory::settle). Each is dated by the sheet's date
     // column when it gives a date up to `fees->paid`, else `fees->paid`; its
-    // method is the sheet's where a column says it, else Altro.
+    // method is the sheet's where a column says it, else Altro. A row left
+    // out as a member the archive holds, with the same fiscal code, has its
+    // payment recorded on that card (as the card names the member), unless
+    // the card already has one of that year: a list imported again records
+    // the fees without making cards twice. Then an import may record
+    // payments and no card.
     struct FeePayments
     {
         int year = 0;

@@ -216,6 +216,7 @@ private slots:
     void fingerprintIsTheSameInEveryProcess();
     void aKilledImportLeavesCardsAndPaymentsBothOrNeither();
     void anUndoTakesItsPaymentsBack();
+    void aListImportedAgainRecordsOnlyItsPayments();
     void whatADeadProgramLeftIsSettled_data();
     void whatADeadProgramLeftIsSettled();
     void confirmationWithoutAWindow_data();
@@ -886,6 +887,59 @@ void TestImport::anUndoTakesItsPaymentsBack()
     // The next member saved on card 2 owes this year's fee.
     QVERIFY(MemberArchive().append(archived()));
     QCOMPARE(CardPayments::of(2026)->paid, QSet<qint64>());
+}
+
+void TestImport::aListImportedAgainRecordsOnlyItsPayments()
+{
+    // The members went in once without their fees; the same list, now with
+    // the fee column recorded, makes no card and records the two payments on
+    // the cards the archive holds (found by fiscal code). A third time there
+    // is nothing left to do; the undo takes the payments back, not the cards.
+    TestFolder folder;
+    QVERIFY(MemberArchive().append(archived()));
+    writeFeeSheet(folder);
+    SpreadsheetImport first;
+    QVERIFY(first.load(folder.file(QStringLiteral("quote.csv"))).ok);
+    QVERIFY(first.judge(kToday));
+    QCOMPARE(first.importInto(0).count, 3);
+    const QByteArray cards = folder.read(MemberArchive::FileName);
+
+    ImportConfirmation::Hooks hooks;
+    hooks.recordFees = true;
+    QString asked;
+    hooks.proceed = [&asked](const QString &question) {
+        asked = question;
+        return true;
+    };
+    SpreadsheetImport again;
+    QVERIFY(again.load(folder.file(QStringLiteral("quote.csv"))).ok);
+    const auto result = ImportConfirmation::run(again, 0, kToday, hooks);
+    QCOMPARE(int(result.kind), int(ImportConfirmation::Result::Imported));
+    QVERIFY2(asked.startsWith(QStringLiteral("Nessun socio sarà aggiunto all'archivio, dalle 3 righe del file.\n\r\n\r"
+                                             "Saranno registrati anche i versamenti della quota 2026 di 2 soci già in "
+                                             "archivio (stesso codice fiscale)")),
+             qPrintable(asked));
+    QVERIFY2(result.message.startsWith(QStringLiteral("Nessun socio è stato aggiunto all'archivio.")), qPrintable(result.message));
+    QVERIFY2(result.message.contains(QStringLiteral("Versamenti della quota 2026 registrati: 2, di cui 2 di soci già in "
+                                                    "archivio, senza ricevuta")),
+             qPrintable(result.message));
+    QCOMPARE(folder.read(MemberArchive::FileName), cards);
+    QCOMPARE(paymentsOf2026(), QStringList({QStringLiteral("2:3000"), QStringLiteral("3:2500")}));
+    const auto rossi = FeeLedger::ofMember(2)->first();
+    QCOMPARE(rossi.name, QStringLiteral("Rossi Mario"));
+    QCOMPARE(rossi.fiscalCode, QStringLiteral("RSSMRA80A01H501U"));
+
+    SpreadsheetImport third;
+    QVERIFY(third.load(folder.file(QStringLiteral("quote.csv"))).ok);
+    QCOMPARE(int(ImportConfirmation::run(third, 0, kToday, hooks).kind), int(ImportConfirmation::Result::NothingToImport));
+    QCOMPARE(paymentsOf2026().size(), 2);
+
+    const ImportHistory::Undo undo = ImportHistory::undoLast();
+    QCOMPARE(int(undo.kind), int(ImportHistory::Undo::Undone));
+    QCOMPARE(undo.import.count, 0);
+    QCOMPARE(undo.payments, 2);
+    QCOMPARE(folder.read(MemberArchive::FileName), cards);
+    QCOMPARE(paymentsOf2026(), QStringList());
 }
 
 void TestImport::whatADeadProgramLeftIsSettled_data()
