@@ -263,16 +263,20 @@ std::optional<Payment> giveReceipt(qint64 id)
     return written ? given : std::nullopt;
 }
 
-bool recordImported(const QList<Payment> &payments, qint64 import)
+bool recordImported(const QList<Payment> &payments, qint64 import, const Progress &progress)
 {
     if (payments.isEmpty())
         return true;
     return writing([&](QSqlQuery &q) {
-        for (Payment p : payments) {
+        constexpr qsizetype Told = 2048;
+        for (qsizetype i = 0; i < payments.size(); ++i) {
+            Payment p = payments.at(i);
             p.receiptYear = p.paid.year();
             p.receiptNumber = 0;
             p.import = import;
             if (!insert(q, p))
+                return false;
+            if (progress && ((i + 1) % Told == 0 || i + 1 == payments.size()) && !progress(i + 1, payments.size()))
                 return false;
         }
         return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/progress.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -69,9 +71,10 @@ bool cancel(qint64 id, const QString &reason);
 std::optional<Payment> giveReceipt(qint64 id);
 
 // The payments of an import, recorded without receipts under import `import`
-// in one transaction: all of them or, when the ledger cannot be written,
-// none. Nothing to record writes nothing.
-bool recordImported(const QList<Payment> &payments, qint64 import);
+// in one transaction: all of them or, when the ledger cannot be written or
+// `progress` (told of the payments written) stops it, none. Nothing to
+// record writes nothing.
+bool recordImported(const QList<Payment> &payments, qint64 import, const Progress &progress = {});
 struct ImportPayments
 {
     qint64 count = 0;       // not cancelled

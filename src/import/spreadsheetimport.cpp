@@ -725,6 +725,7 @@ SpreadsheetImport::Outcome SpreadsheetImport::importInto(quint8 accepted, const 
     const ImportHistory::Import noted{0, Clock::now(), QFileInfo(m_path).fileName(), 0, 0, {}};
     qint64 first = 0;
     qint64 noteId = 0;
+    bool stoppedInLedger = false;
     // The cards are made before the archive is locked, so that other copies
     // of the program wait only for the writing; those of a sheet too large to
     // keep them in memory are made while they are written.
@@ -850,7 +851,13 @@ SpreadsheetImport::Outcome SpreadsheetImport::importInto(quint8 accepted, const 
             for (FeeLedger::Payment &p : payments)
                 p.member += at + 1;
             payments << archived;
-            if (!FeeLedger::recordImported(payments, noteId)) {
+            // The cards are all written: the progress stays there, and may
+            // still stop the whole import.
+            const Progress stillWriting = progress ? Progress([&](qint64, qint64) {
+                return progress(count, count) || !(stoppedInLedger = true);
+            })
+                                                   : Progress();
+            if (!FeeLedger::recordImported(payments, noteId, stillWriting)) {
                 ImportHistory::forget(noteId);
                 return false;
             }
@@ -882,7 +889,7 @@ SpreadsheetImport::Outcome SpreadsheetImport::importInto(quint8 accepted, const 
             first = archiveCount;
         }
         break;
-    case RecordFile::Appended::Failed: outcome.kind = Outcome::Failed; return outcome;
+    case RecordFile::Appended::Failed: outcome.kind = stoppedInLedger ? Outcome::Stopped : Outcome::Failed; return outcome;
     }
     // Without payments, a note that failed leaves the import standing; it
     // only cannot be taken back (a card another copy adds or saves meanwhile

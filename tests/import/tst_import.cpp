@@ -849,6 +849,18 @@ void TestImport::aKilledImportLeavesCardsAndPaymentsBothOrNeither()
     QCOMPARE(MemberArchive().count(), std::optional<qint64>(1));
     QCOMPARE(folder.read(MemberArchive::FileName), before);
     QCOMPARE(paymentsOf2026(), QStringList());
+    // Interrompi pressed while the payments are written, the cards written
+    // already: neither stays.
+    SpreadsheetImport stopped;
+    QVERIFY(stopped.load(folder.file(QStringLiteral("quote.csv"))).ok);
+    QVERIFY(stopped.judge(kToday));
+    int told = 0;
+    const auto outcome = stopped.importInto(0, [&told](qint64, qint64) { return ++told < 2; },
+                                            SpreadsheetImport::FeePayments{2026, kToday});
+    QCOMPARE(int(outcome.kind), int(SpreadsheetImport::Outcome::Stopped));
+    QCOMPARE(told, 2);
+    QCOMPARE(folder.read(MemberArchive::FileName), before);
+    QCOMPARE(paymentsOf2026(), QStringList());
     QCOMPARE(probe({QStringLiteral("feeimport"), folder.path(), folder.file(QStringLiteral("quote.csv"))}), QByteArray("2"));
     QCOMPARE(MemberArchive().count(), std::optional<qint64>(4));
     QCOMPARE(paymentsOf2026(), QStringList({QStringLiteral("2:3000"), QStringLiteral("3:2500")}));
