@@ -37,7 +37,6 @@ QString someOf(QStringList names)
 QStringList run()
 {
     QStringList found;
-    const QString archive = ProgramFolder::file(MemberArchive::FileName);
     // Reading the archive would settle an interrupted import: said, and the
     // rest left for after.
     if (const QString journal = MemberArchive().file().journalPath(); QFileInfo::exists(journal))
@@ -83,14 +82,14 @@ QStringList run()
                               unsettled == 1 ? QStringLiteral("a") : QStringLiteral("e"));
     }
 
-    if (const auto stale = MemberArchive::filesPastTheEnd(archive, archive); stale && !stale->isEmpty()) {
+    if (const QStringList stale = MemberArchive::photosPast(*cards); !stale.isEmpty()) {
         QStringList names;
-        for (const QString &path : *stale)
+        for (const QString &path : stale)
             names << QFileInfo(path).fileName();
         found << QStringLiteral("%1 della cartella %2 di schede che non esistono (%3): una nuova scheda con quel numero "
                                 "la prenderebbe. Spostarle in un'altra cartella, o ripristinare l'archivio che contiene "
                                 "quelle schede.")
-                     .arg(stale->size() == 1 ? QStringLiteral("1 foto è") : QStringLiteral("%1 foto sono").arg(stale->size()),
+                     .arg(stale.size() == 1 ? QStringLiteral("1 foto è") : QStringLiteral("%1 foto sono").arg(stale.size()),
                           MemberArchive::PhotoFolder, someOf(names));
     }
 

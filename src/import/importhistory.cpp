@@ -326,6 +326,9 @@ Undo undoLast(qint64 receiptsAccepted)
         if (!taken)
             return false;
         setState(import->id, Done, true);
+        // Photos left past the new end (never the import's: they would have
+        // stopped the undo) go with the cards, so that no new card takes one.
+        MemberArchive::setAside(MemberArchive::photosPast(import->first), QFileInfo(kept).completeBaseName());
         undo.kind = Undo::Undone;
         undo.keptIn = kept;
         undo.payments = *taken;

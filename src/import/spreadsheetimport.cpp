@@ -836,6 +836,12 @@ SpreadsheetImport::Outcome SpreadsheetImport::importInto(quint8 accepted, const 
             return record;
         },
         [&](qint64 at, qint64 count) {
+            // A photo left where the new cards go is nobody's: set aside, so
+            // that no imported member takes it over.
+            if (const QStringList stale = MemberArchive::photosPast(at); !stale.isEmpty()
+                && !MemberArchive::setAside(stale, QStringLiteral("Foto_senza_scheda_")
+                                                       + noted.when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"))))
+                return false;
             // The import is noted, as being written, before its payments, all
             // under the archive's lock: should the program die before the
             // cards stand, the next settle() takes the payments back.

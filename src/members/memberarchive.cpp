@@ -119,13 +119,7 @@ std::optional<QStringList> MemberArchive::filesPastTheEnd(const QString &incomin
     if (!QFileInfo(incoming).isFile())
         return std::nullopt;
     const qint64 end = QFileInfo(incoming).size() / TSchedaAnagrafica::RecordSize;
-    QStringList files;
-    static const QRegularExpression photo(QStringLiteral("^Scheda_Anagrafica_(\\d{1,18})\\.jpg$"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    const QDir photos(ProgramFolder::path() + PhotoFolder);
-    for (const QString &name : photos.entryList(QDir::Files))
-        if (const auto m = photo.match(name); m.hasMatch() && m.captured(1).toLongLong() > end)
-            files << photos.filePath(name);
+    QStringList files = photosPast(end);
     if (QFileInfo(current).isFile()) {
         const auto gone = attachmentsNamed(current, end);
         const auto kept = gone && !gone->isEmpty() ? attachmentsNamed(incoming, 0) : std::optional<QSet<QString>>(QSet<QString>());
@@ -137,6 +131,18 @@ std::optional<QStringList> MemberArchive::filesPastTheEnd(const QString &incomin
                 files << ProgramFolder::file(QString::fromLatin1(AttachmentFolder) + u'/' + name);
     }
     files.sort();
+    return files;
+}
+
+QStringList MemberArchive::photosPast(qint64 cards)
+{
+    QStringList files;
+    static const QRegularExpression photo(QStringLiteral("^Scheda_Anagrafica_(\\d{1,18})\\.jpg$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QDir photos(ProgramFolder::path() + PhotoFolder);
+    for (const QString &name : photos.entryList(QDir::Files))
+        if (const auto m = photo.match(name); m.hasMatch() && m.captured(1).toLongLong() > cards)
+            files << photos.filePath(name);
     return files;
 }
 

@@ -63,6 +63,9 @@ public:
     // number past that end, and the attached files that only those cards
     // name. Nothing when either cannot be read.
     static std::optional<QStringList> filesPastTheEnd(const QString &incoming, const QString &current);
+    // The photos of card numbers past `cards`: no card's, left by a program
+    // that cut the archive back, and which a card appended there would take.
+    static QStringList photosPast(qint64 cards);
     // Moves those files into Backup/<folder>, each under its own sub-folder,
     // so that no new card takes them over; false when one could not be moved
     // (those moved before it stay moved).

@@ -868,13 +868,19 @@ void TestImport::aKilledImportLeavesCardsAndPaymentsBothOrNeither()
 
 void TestImport::anUndoTakesItsPaymentsBack()
 {
+    // A photo left by a card long gone where the import's cards go: set
+    // aside, not taken over, and no reason to refuse the undo.
     TestFolder folder;
     QVERIFY(MemberArchive().append(archived()));
     writeFeeSheet(folder);
+    folder.write(QStringLiteral("Anagrafica/Scheda_Anagrafica_3.jpg"), "foto di un altro");
     SpreadsheetImport import;
     QVERIFY(import.load(folder.file(QStringLiteral("quote.csv"))).ok);
     QVERIFY(import.judge(kToday));
     QCOMPARE(import.importInto(0, {}, SpreadsheetImport::FeePayments{2026, kToday}).payments, 2);
+    QVERIFY(!QFile::exists(MemberArchive::photoPath(QStringLiteral("3"))));
+    QCOMPARE(folder.read(QStringLiteral("Backup/Foto_senza_scheda_2025-06-15_10-30-00/Anagrafica/Scheda_Anagrafica_3.jpg")),
+             QByteArray("foto di un altro"));
     const auto imported = FeeLedger::ofMember(2);
     QCOMPARE(imported->size(), 1);
     QVERIFY(!imported->first().hasReceipt());
