@@ -50,6 +50,9 @@ QString contents(const Backups::Copy &copy)
         said = QStringLiteral("La copia contiene %1; l'archivio attuale %2.")
                    .arg(cards(copy.path), QFileInfo::exists(current) ? QStringLiteral("ne contiene ") + cards(current)
                                                                       : QStringLiteral("non c'è"));
+        if (QFileInfo(copy.path).size() < QFileInfo(current).size())
+            said += QStringLiteral(" I versamenti delle schede che non sono nella copia restano registrati, ma non "
+                                   "sono contati finché non si assegnano a un socio (Quote mancanti, Senza socio).");
     } else if (copy.fileName == QLatin1String(FeeLedger::FileName)) {
         const int year = Clock::today().year();
         const auto described = [year](const std::optional<FeeLedger::Contents> &c) {
@@ -167,7 +170,7 @@ void TfrmCopieSicurezza::cmdVerificaClick()
                                           .arg(found.size() == 1 ? QStringLiteral("1 cosa da controllare")
                                                                  : QStringLiteral("%1 cose da controllare").arg(found.size())));
     // Nothing is repaired here: each line says what to do.
-    Messages::plain(QStringLiteral("Verifica dei dati: nulla è stato modificato.\n\r\n\r- ")
+    Messages::plain(QStringLiteral("Verifica dei dati: da controllare (il programma non ha modificato nulla):\n\r\n\r- ")
                     + found.join(QStringLiteral("\n\r\n\r- ")));
 }
 

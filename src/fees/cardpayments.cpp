@@ -121,11 +121,15 @@ std::optional<QList<FeeLedger::Payment>> ofCard(qint64 record, const TSchedaAnag
     if (!payments)
         return std::nullopt;
     QList<FeeLedger::Payment> found;
-    for (const FeeLedger::Payment &p : *payments)
+    qint64 notShown = 0;
+    for (const FeeLedger::Payment &p : *payments) {
         if (sameMember(p.fiscalCode, p.name, card.CodFisc, card.Candidato))
             found << p;
+        else if (!p.cancelled)
+            ++notShown;
+    }
     if (others)
-        *others = payments->size() - found.size();
+        *others = notShown;
     return found;
 }
 

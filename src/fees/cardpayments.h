@@ -43,7 +43,8 @@ std::optional<Year> of(int year);
 std::optional<QList<FeeLedger::Payment>> withoutMember();
 
 // The payments recorded under the card's number that are the card's;
-// `others` learns how many are someone else's.
+// `others` learns how many of those not cancelled are someone else's (the
+// ones withoutMember lists).
 std::optional<QList<FeeLedger::Payment>> ofCard(qint64 record, const TSchedaAnagrafica &card, qint64 *others = nullptr);
 
 } // namespace CardPayments

@@ -297,28 +297,28 @@ std::optional<ImportPayments> ofImport(qint64 import)
     });
 }
 
-std::optional<qint64> takeBackImport(qint64 import, const QString &reason, const std::function<bool()> &alongside)
+std::optional<TakenBack> takeBackImport(qint64 import, const QString &reason, const std::function<bool()> &alongside)
 {
     // No ledger: nothing to take back, and none is made.
     if (empty())
-        return (!alongside || alongside()) ? std::optional<qint64>(0) : std::nullopt;
-    qint64 taken = 0;
+        return (!alongside || alongside()) ? std::optional(TakenBack()) : std::nullopt;
+    TakenBack taken;
     const bool written = writing([&](QSqlQuery &q) {
         q.prepare(QStringLiteral("DELETE FROM versamenti WHERE importazione = ? AND ricevuta_numero IS NULL"));
         q.addBindValue(import);
         if (!q.exec())
             return false;
-        taken = q.numRowsAffected();
+        taken.removed = q.numRowsAffected();
         q.prepare(QStringLiteral("UPDATE versamenti SET annullata = 1, motivo = ? WHERE importazione = ? AND "
                                  "annullata = 0"));
         q.addBindValue(stored(reason));
         q.addBindValue(import);
         if (!q.exec())
             return false;
-        taken += q.numRowsAffected();
+        taken.cancelled = q.numRowsAffected();
         return !alongside || alongside();
     });
-    return written ? std::optional<qint64>(taken) : std::nullopt;
+    return written ? std::optional(taken) : std::nullopt;
 }
 
 namespace {

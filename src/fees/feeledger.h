@@ -85,8 +85,15 @@ std::optional<ImportPayments> ofImport(qint64 import);
 // receipt go, those given one are cancelled with `reason` and stay listed.
 // `alongside` (when given) runs inside that transaction, after the payments
 // are taken back and before they are committed; when it answers false nothing
-// is taken back. How many were taken back; nothing on a failure.
-std::optional<qint64> takeBackImport(qint64 import, const QString &reason, const std::function<bool()> &alongside = {});
+// is taken back. How many went and how many were cancelled; nothing on a
+// failure.
+struct TakenBack
+{
+    qint64 removed = 0;
+    qint64 cancelled = 0;
+};
+std::optional<TakenBack> takeBackImport(qint64 import, const QString &reason,
+                                        const std::function<bool()> &alongside = {});
 
 // The highest receipt number of each year ever issued by a ledger: the
 // numbers it holds, and those it was told of by the ledgers it replaced.

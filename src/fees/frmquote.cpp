@@ -195,11 +195,11 @@ void TfrmQuote::showPayments()
     }
     if (skipped > 0)
         m_hints->report(skipped == 1
-                            ? QStringLiteral("Attenzione: un versamento del numero di scheda %1 è di un'altra persona "
-                                             "(codice fiscale o nome diverso) e non è mostrato.")
+                            ? QStringLiteral("Attenzione: un versamento della scheda %1 è di un'altra persona e non è "
+                                             "mostrato.")
                                   .arg(m_record)
-                            : QStringLiteral("Attenzione: %1 versamenti del numero di scheda %2 sono di un'altra "
-                                             "persona (codice fiscale o nome diverso) e non sono mostrati.")
+                            : QStringLiteral("Attenzione: %1 versamenti della scheda %2 sono di un'altra persona e non "
+                                             "sono mostrati.")
                                   .arg(skipped)
                                   .arg(m_record));
     else

@@ -6,6 +6,7 @@
 #include "fees/amounts.h"
 #include "fees/cardpayments.h"
 #include "help/frmguida.h"
+#include "members/memberarchive.h"
 #include "members/schedaanagrafica.h"
 #include "search/frmtrovacandidati.h"
 #include "ui/accessibility.h"
@@ -16,9 +17,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,9 +48,8 @@ TfrmVersamentiSenzaSocio::TfrmVersamentiSenzaSocio(QWidget *parent)
     Look::setVerticalGradient(this, Look::SteelBlue, Qt::white);
     QWidget *pan = Look::centredPanel(this, 820, 600);
     Look::textBanner(pan, QStringLiteral("imgTitolo"), {16, 12, 732, 70}, QStringLiteral("VERSAMENTI SENZA SOCIO"),
-                     {QStringLiteral("Versamenti registrati per un numero di scheda che oggi è di un'altra persona, o "
-                                     "che non c'è più: non sono contati per nessuno finché non vengono assegnati al "
-                                     "socio giusto o annullati.")});
+                     {QStringLiteral("Versamenti di schede oggi di un'altra persona, o che non ci sono più."),
+                      QStringLiteral("Non sono contati finché non si assegnano al socio giusto o si annullano.")});
     lblTotale = Look::label(pan, QStringLiteral("lblTotale"), QString(), {16, 98},
                             Look::font(QStringLiteral("Verdana"), 10, true), QColor(0x1F, 0x3B, 0x57));
     lblTotale->setFixedWidth(788);
@@ -55,8 +58,8 @@ TfrmVersamentiSenzaSocio::TfrmVersamentiSenzaSocio(QWidget *parent)
     grdVersamenti = Look::table(pan, QStringLiteral("grdVersamenti"), {16, 132, 788, 400},
                                 {QStringLiteral("Scheda"), QStringLiteral("Registrato per"),
                                  QStringLiteral("Codice fiscale"), QStringLiteral("Anno"), QStringLiteral("Data"),
-                                 QStringLiteral("Importo"), QStringLiteral("Ricevuta")},
-                                {60, 200, 150, 50, 90, 80});
+                                 QStringLiteral("Importo"), QStringLiteral("Ricevuta"), QStringLiteral("Perché")},
+                                {56, 150, 140, 44, 80, 64, 100});
     grdVersamenti->setAccessibleName(QStringLiteral("Versamenti senza socio"));
 
     const QFont buttonFont = Look::font(QStringLiteral("Verdana"), 9);
@@ -111,11 +114,14 @@ void TfrmVersamentiSenzaSocio::showList()
         return;
     }
     m_payments = *payments;
+    const qint64 cards = MemberArchive().count().value_or(0);
     grdVersamenti->setRowCount(int(m_payments.size()));
     for (qsizetype r = 0; r < m_payments.size(); ++r) {
         const FeeLedger::Payment &p = m_payments.at(r);
         const QStringList cells = {QString::number(p.member), p.name, p.fiscalCode, QString::number(p.year),
-                                   Formats::shortDate(p.paid), Amounts::figures(p.cents), p.receipt()};
+                                   Formats::shortDate(p.paid), Amounts::figures(p.cents), p.receipt(),
+                                   p.member > cards ? QStringLiteral("la scheda non c'è")
+                                                    : QStringLiteral("altra persona")};
         for (qsizetype c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells.at(c));
             if (c == 0 || c == 5)
@@ -128,9 +134,10 @@ void TfrmVersamentiSenzaSocio::showList()
     Accessibility::announce(lblTotale, m_payments.isEmpty()
                                            ? QStringLiteral("Nessun versamento senza socio: ogni versamento è di un socio "
                                                             "dell'archivio.")
-                                           : Formats::count(m_payments.size(), QStringLiteral("versamento senza socio"),
-                                                            QStringLiteral("versamenti senza socio"))
-                                               + QStringLiteral(", non contati per nessuno."));
+                                           : m_payments.size() == 1
+                                           ? QStringLiteral("1 versamento senza socio, non contato per nessuno.")
+                                           : QStringLiteral("%1 versamenti senza socio, non contati per nessuno.")
+                                                 .arg(QLocale(QLocale::Italian).toString(m_payments.size())));
 }
 
 std::optional<FeeLedger::Payment> TfrmVersamentiSenzaSocio::chosen()
@@ -166,12 +173,21 @@ void TfrmVersamentiSenzaSocio::assignTo(qint64 index, const TSchedaAnagrafica &m
                               .arg(index + 1));
         return;
     }
+    // Said, not refused: a member may pay a year in instalments.
+    const auto already = CardPayments::ofCard(index + 1, member);
+    const bool paidThatYear = already && std::any_of(already->cbegin(), already->cend(), [&p](const FeeLedger::Payment &q) {
+        return q.year == p->year && !q.cancelled;
+    });
     if (!Messages::riskyQuestion(QStringLiteral("Si vuole assegnare %1, registrato per %2 (scheda %3), a %4 (scheda "
-                                                "%5)?\n\r\n\rDa ora sarà contato come versamento di questo socio.")
+                                                "%5)?%6\n\r\n\rDa ora sarà contato come versamento di questo socio.")
                                      .arg(described(*p), p->name.isEmpty() ? QStringLiteral("un socio senza nome") : p->name)
                                      .arg(p->member)
                                      .arg(name.isEmpty() ? code : name)
-                                     .arg(index + 1)))
+                                     .arg(index + 1)
+                                     .arg(paidThatYear ? QStringLiteral("\n\r\n\rAttenzione: il socio ha già un versamento "
+                                                                        "per il %1.")
+                                                             .arg(p->year)
+                                                       : QString())))
         return;
     const QString why = QStringLiteral("Assegnato alla scheda %1 il %2 (era della scheda %3, %4)")
                             .arg(index + 1)

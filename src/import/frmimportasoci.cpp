@@ -494,6 +494,13 @@ void TfrmImportaSoci::cmdValoriClick()
     showCounts();
 }
 
+namespace {
+
+const QString kNotLast = QStringLiteral("Attenzione: l'ultima importazione non può più essere annullata, perché dopo di "
+                                        "essa sono state aggiunte o tolte altre schede nell'archivio.");
+
+} // namespace
+
 void TfrmImportaSoci::cmdAnnullaImportazioneClick()
 {
     bool failed = false;
@@ -503,6 +510,11 @@ void TfrmImportaSoci::cmdAnnullaImportazioneClick()
             Messages::error(MemberArchive::ErrorText);
         else
             Messages::warning(QStringLiteral("Attenzione: non risulta alcuna importazione da annullare."));
+        return;
+    }
+    // Said before anything is asked: cards added or taken away since.
+    if (const auto cards = MemberArchive().count(); cards && *cards != last->first + last->count) {
+        Messages::warning(kNotLast);
         return;
     }
     const auto payments = FeeLedger::ofImport(last->id);
@@ -563,10 +575,16 @@ void TfrmImportaSoci::cmdAnnullaImportazioneClick()
                                     : QStringLiteral("Sono state tolte dall'archivio %1 schede, aggiunte dall'ultima "
                                                      "importazione.")
                                           .arg(number(undo.import.count)))
-            + (undo.payments == 0 ? QString()
-               : undo.payments == 1
+            + (undo.payments == undo.cancelled ? QString()
+               : undo.payments - undo.cancelled == 1
                    ? QStringLiteral(" Con essa è stato tolto 1 versamento delle quote.")
-                   : QStringLiteral(" Con essa sono stati tolti %1 versamenti delle quote.").arg(number(undo.payments)))
+                   : QStringLiteral(" Con essa sono stati tolti %1 versamenti delle quote.")
+                         .arg(number(undo.payments - undo.cancelled)))
+            + (undo.cancelled == 0 ? QString()
+               : undo.cancelled == 1
+                   ? QStringLiteral(" 1 versamento con la ricevuta già stampata resta nell'elenco come annullato.")
+                   : QStringLiteral(" %1 versamenti con la ricevuta già stampata restano nell'elenco come annullati.")
+                         .arg(number(undo.cancelled)))
             + QStringLiteral("\n\r\n\rUna copia delle schede tolte è nel file %1 della cartella Backup.")
                   .arg(QFileInfo(undo.keptIn).fileName()));
         break;
@@ -578,8 +596,7 @@ void TfrmImportaSoci::cmdAnnullaImportazioneClick()
         Messages::warning(QStringLiteral("Attenzione: non risulta alcuna importazione da annullare."));
         break;
     case ImportHistory::Undo::NotLast:
-        Messages::warning(QStringLiteral("Attenzione: l'ultima importazione non può più essere annullata, perché dopo "
-                                         "di essa sono state aggiunte o tolte altre schede nell'archivio."));
+        Messages::warning(kNotLast);
         break;
     case ImportHistory::Undo::Changed:
         Messages::warning(QStringLiteral("Attenzione: l'ultima importazione non può più essere annullata, perché una o "

@@ -1,5 +1,6 @@
 #include "import/importconfirmation.h"
 
+#include "base/formats.h"
 #include "fees/feeledger.h"
 #include "import/importhistory.h"
 #include "members/memberarchive.h"
@@ -97,6 +98,13 @@ Result run(SpreadsheetImport &import, quint8 accepted, const QDate &today, const
     const QString going = count == 0 ? QStringLiteral("Nessun socio sarà aggiunto all'archivio")
                         : count == 1 ? QStringLiteral("Sarà importato in archivio 1 socio")
                                      : QStringLiteral("Saranno importati in archivio %1 soci").arg(number(count));
+    const qint64 keptPayers = feeYear && count > 0 ? import.keptPayers(accepted) : 0;
+    const QString withThem = keptPayers == 0 ? QString()
+        : keptPayers == 1 ? QStringLiteral(" Con loro sarà registrato 1 versamento della quota %1, senza ricevuta.")
+                                .arg(*feeYear)
+                          : QStringLiteral(" Con loro saranno registrati %1 versamenti della quota %2, senza ricevuta.")
+                                .arg(number(keptPayers))
+                                .arg(*feeYear);
     const QString alsoPaid = archivedPayers == 0 ? QString()
         : archivedPayers == 1
             ? QStringLiteral("\n\r\n\rSarà registrato anche il versamento della quota %1 di 1 socio già in archivio "
@@ -109,7 +117,7 @@ Result run(SpreadsheetImport &import, quint8 accepted, const QDate &today, const
     const QString from = import.rowCount() == 1 ? QStringLiteral("dall'unica riga del file")
                                                 : QStringLiteral("dalle %1 righe del file").arg(number(import.rowCount()));
     if (hooks.proceed
-        && !hooks.proceed(going + QStringLiteral(", ") + from + u'.' + alsoPaid
+        && !hooks.proceed(going + QStringLiteral(", ") + from + u'.' + withThem + alsoPaid
                           + QStringLiteral("\n\r\n\rSi vuole procedere con l'importazione?"))) {
         result.kind = Result::Declined;
         return result;
@@ -153,6 +161,13 @@ Result run(SpreadsheetImport &import, quint8 accepted, const QDate &today, const
                             archived == 0 ? QString()
                             : archived == 1 ? QStringLiteral(", di cui 1 di un socio già in archivio")
                                             : QStringLiteral(", di cui %1 di soci già in archivio").arg(number(archived)));
+            const qint64 undated = result.outcome.undatedPayments;
+            if (undated > 0)
+                fees += undated == 1
+                    ? QStringLiteral(" 1 versamento, senza una data valida nel foglio, è stato datato %1.")
+                          .arg(Formats::shortDate(qMin(hooks.feesPaid.isValid() ? hooks.feesPaid : today, today)))
+                    : QStringLiteral(" %1 versamenti, senza una data valida nel foglio, sono stati datati %2.")
+                          .arg(number(undated), Formats::shortDate(qMin(hooks.feesPaid.isValid() ? hooks.feesPaid : today, today)));
         }
         result.message = summary(result.outcome);
         // Before the offer to save the summary.

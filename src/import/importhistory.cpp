@@ -331,7 +331,8 @@ Undo undoLast(qint64 receiptsAccepted)
         MemberArchive::setAside(MemberArchive::photosPast(import->first), QFileInfo(kept).completeBaseName());
         undo.kind = Undo::Undone;
         undo.keptIn = kept;
-        undo.payments = *taken;
+        undo.payments = taken->removed + taken->cancelled;
+        undo.cancelled = taken->cancelled;
         return true;
     });
     if (!done)

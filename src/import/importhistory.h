@@ -82,7 +82,8 @@ struct Undo
     enum Kind { Undone, NoImport, NotLast, Changed, Receipted, Failed } kind = Failed;
     Import import;
     QString keptIn;
-    qint64 payments = 0; // payments taken back
+    qint64 payments = 0;  // payments taken back: removed, or cancelled where they had a receipt
+    qint64 cancelled = 0; // of those, cancelled
 };
 Undo undoLast(qint64 receiptsAccepted = 0);
 

@@ -549,6 +549,14 @@ qint64 SpreadsheetImport::keptCount(quint8 accepted) const
     return n;
 }
 
+qint64 SpreadsheetImport::keptPayers(quint8 accepted) const
+{
+    qint64 n = 0;
+    for (qint64 row : keptRows(accepted))
+        n += Amounts::parse(member(row).Esperienze).problem == Amounts::Problem::None ? 1 : 0;
+    return n;
+}
+
 std::optional<qint64> SpreadsheetImport::archivedPayers(quint8 accepted, int year) const
 {
     const auto shares = FeeLedger::shares(year);
@@ -726,6 +734,7 @@ SpreadsheetImport::Outcome SpreadsheetImport::importInto(quint8 accepted, const 
     qint64 first = 0;
     qint64 noteId = 0;
     bool stoppedInLedger = false;
+    qint64 undated = 0; // payments whose date column said no valid date
     // The cards are made before the archive is locked, so that other copies
     // of the program wait only for the writing; those of a sheet too large to
     // keep them in memory are made while they are written.
@@ -752,9 +761,13 @@ SpreadsheetImport::Outcome SpreadsheetImport::importInto(quint8 accepted, const 
         p.name = Blanks::trimmed(name);
         p.year = fees->year;
         p.paid = fees->paid;
-        if (dateColumn)
-            if (const auto when = ImportFields::date(text(row, *dateColumn), fees->paid); when && *when <= fees->paid)
+        if (dateColumn) {
+            const auto when = ImportFields::date(text(row, *dateColumn), fees->paid);
+            if (when && *when <= fees->paid)
                 p.paid = *when;
+            else
+                ++undated;
+        }
         p.cents = *amount.cents;
         p.method = methodColumn ? methodOf(text(row, *methodColumn)) : FeeLedger::Method::Other;
         return p;
@@ -817,6 +830,7 @@ SpreadsheetImport::Outcome SpreadsheetImport::importInto(quint8 accepted, const 
                 }
             }
             payments.clear();
+            undated = 0;
             if (!paymentsOfArchived(archive)) {
                 unread = true;
                 return 0;
@@ -903,10 +917,15 @@ SpreadsheetImport::Outcome SpreadsheetImport::importInto(quint8 accepted, const 
     outcome.undoable = noteId != 0 && ImportHistory::complete(noteId);
     outcome.payments = fees ? payments.size() : 0;
     outcome.archivedPayments = fees ? archived.size() : 0;
+    outcome.undatedPayments = fees ? undated : 0;
     outcome.kind = Outcome::Imported;
     outcome.first = first;
     outcome.count = qint64(rows.size());
     outcome.report = report(m_path, accepted, first);
+    if (fees)
+        outcome.report += QStringLiteral("\r\nVersamenti della quota %1 registrati, senza ricevuta: %2\r\n")
+                              .arg(fees->year)
+                              .arg(QLocale(QLocale::Italian).toString(outcome.payments));
     outcome.skipped = skippedBy(accepted);
     outcome.notMembers = countWith(NotMember);
     clear();

@@ -123,6 +123,8 @@ public:
         return !(problems & NotMember) && (problems & ~accepted) == 0;
     }
     qint64 keptCount(quint8 accepted) const;
+    // Rows kept with `accepted` whose fee column holds an amount.
+    qint64 keptPayers(quint8 accepted) const;
     // Rows left out as members the archive already holds, by a fiscal code,
     // whose fee column holds an amount and whose card has no payment of
     // `year` with that code: an import that records payments records theirs
@@ -154,6 +156,7 @@ public:
         bool undoable = false; // noted, so that it can be taken back
         qint64 payments = 0;   // recorded in the fees ledger with the cards
         qint64 archivedPayments = 0; // of those, on cards the archive held already
+        qint64 undatedPayments = 0;  // of those, dated as asked: the sheet's date column gave no valid date
         QString report;    // see report()
         std::array<qint64, ProblemCount> skipped{}; // rows left out, by first problem
         qint64 notMembers = 0;                      // rows left out that are no members

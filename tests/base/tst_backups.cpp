@@ -677,8 +677,9 @@ void TestBackups::anArchivePutBackLeavesTheFilesOfItsMissingCardsAside()
     window.findChild<QPushButton *>(QStringLiteral("cmdRipristina"))->click();
     QCOMPARE(m_messages->shown().at(0).text,
              QStringLiteral("Si vuole sostituire il file Archivio_Anagrafico.pro con la copia del 20/02/2026 alle "
-                            "08:00:00?\n\r\n\rLa copia contiene 1 scheda; l'archivio attuale ne contiene 3 schede. Una "
-                            "copia del giorno è il file com'era prima della prima modifica di quel giorno: non contiene le "
+                            "08:00:00?\n\r\n\rLa copia contiene 1 scheda; l'archivio attuale ne contiene 3 schede. I "
+                            "versamenti delle schede che non sono nella copia restano registrati, ma non sono contati "
+                            "finché non si assegnano a un socio (Quote mancanti, Senza socio). Una copia del giorno è il file com'era prima della prima modifica di quel giorno: non contiene le "
                             "modifiche fatte quel giorno.\n\r\n\rIl file attuale sarà a sua volta copiato nella cartella "
                             "Backup."));
     QVERIFY2(m_messages->texts().last().endsWith(
@@ -734,7 +735,7 @@ void TestBackups::dataCheckSaysWhatDoesNotAgree()
     const QByteArray archive = folder.read(QStringLiteral("Archivio_Anagrafico.pro"));
     cmdVerifica->click();
     const QStringList lines = m_messages->texts().last().split(QStringLiteral("\n\r\n\r- "));
-    QCOMPARE(lines.first(), QStringLiteral("Verifica dei dati: nulla è stato modificato."));
+    QCOMPARE(lines.first(), QStringLiteral("Verifica dei dati: da controllare (il programma non ha modificato nulla):"));
     QCOMPARE(lines.size(), 7);
     QVERIFY2(lines.at(1).startsWith(QStringLiteral("1 versamento delle quote è di un numero di scheda che oggi è di "
                                                    "un'altra persona o non esiste")),

@@ -213,6 +213,7 @@ private slots:
     void anImportThatCannotBeNotedStands();
     void aFieldTakesItsFirstColumn();
     void feeColumnAsPayments();
+    void paymentDatesAndMethodsFromTheSheet();
     void fingerprintIsTheSameInEveryProcess();
     void aKilledImportLeavesCardsAndPaymentsBothOrNeither();
     void anUndoTakesItsPaymentsBack();
@@ -796,6 +797,57 @@ void TestImport::feeColumnAsPayments()
     SpreadsheetImport again;
     QVERIFY(again.load(folder.file(QStringLiteral("soci.csv"))).ok);
     QCOMPARE(ImportConfirmation::run(again, SpreadsheetImport::Duplicate, kToday, {}).feesRecorded, 0);
+}
+
+void TestImport::paymentDatesAndMethodsFromTheSheet()
+{
+    // The sheet's date and method of payment; a date that is none, or after
+    // today, gives the day asked, and the summary says how many took it.
+    TestFolder folder;
+    QVERIFY(MemberArchive().append(archived()));
+    const QStringList rows = {readyRow() + QStringLiteral(";30,00;10/03/2025;Bonifico"),
+                              readyRow(QStringLiteral("Verdi"), withCheckLetter(QStringLiteral("VRDMRA80A01H501")))
+                                  + QStringLiteral(";25,00;31/12/2025;"),
+                              readyRow(QStringLiteral("Neri"), withCheckLetter(QStringLiteral("NRENMR80A01H501")))
+                                  + QStringLiteral(";20,00;pagata;carta di credito")};
+    folder.write(QStringLiteral("soci.csv"),
+                 windows1252(QString::fromUtf8(kHeadings)
+                             + QStringLiteral(";Quota 2026;Data versamento;Modalità di pagamento\r\n")
+                             + rows.join(QStringLiteral("\r\n"))));
+    SpreadsheetImport import;
+    QVERIFY(import.load(folder.file(QStringLiteral("soci.csv"))).ok);
+    QVERIFY(import.paymentDateColumn());
+    QVERIFY(import.paymentMethodColumn());
+    ImportConfirmation::Hooks hooks;
+    hooks.recordFees = true;
+    hooks.feesPaid = QDate(2025, 6, 1);
+    QString asked;
+    hooks.proceed = [&asked](const QString &question) {
+        asked = question;
+        return true;
+    };
+    const auto result = ImportConfirmation::run(import, 0, kToday, hooks);
+    QVERIFY2(asked.contains(QStringLiteral("Con loro saranno registrati 3 versamenti della quota 2026, senza ricevuta.")),
+             qPrintable(asked));
+    QVERIFY2(result.message.contains(QStringLiteral("2 versamenti, senza una data valida nel foglio, sono stati datati "
+                                                    "01/06/2025.")),
+             qPrintable(result.message));
+    QVERIFY(result.outcome.report.contains(QStringLiteral("Versamenti della quota 2026 registrati, senza ricevuta: 3\r\n")));
+    const struct
+    {
+        qint64 card;
+        QDate paid;
+        FeeLedger::Method method;
+    } expected[] = {{2, QDate(2025, 3, 10), FeeLedger::Method::Transfer},
+                    {3, QDate(2025, 6, 1), FeeLedger::Method::Other},
+                    {4, QDate(2025, 6, 1), FeeLedger::Method::Card}};
+    for (const auto &e : expected) {
+        const auto p = FeeLedger::ofMember(e.card);
+        QCOMPARE(p->size(), 1);
+        QCOMPARE(p->first().paid, e.paid);
+        QCOMPARE(p->first().method, e.method);
+        QVERIFY(p->first().note.isEmpty());
+    }
 }
 
 void TestImport::fingerprintIsTheSameInEveryProcess()
