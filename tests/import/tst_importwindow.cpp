@@ -718,6 +718,15 @@ void TestImportWindow::lastImportUndoneFromTheWindow()
     open(window, path);
     QVERIFY(statuses(window).at(0).contains(QStringLiteral("in archivio (scheda 2)")));
 
+    // A card added since: said at once, nothing asked.
+    QVERIFY(MemberArchive().append(TSchedaAnagrafica()));
+    m_messages->clear();
+    click(window, QStringLiteral("cmdAnnullaImportazione"));
+    QCOMPARE(m_messages->shown().size(), 1);
+    QCOMPARE(m_messages->shown().at(0).kind, Messages::Kind::Warning);
+    QVERIFY(m_messages->texts().at(0).contains(QStringLiteral("non può più essere annullata")));
+    QVERIFY(MemberArchive().file().withWriteLock([](RecordFile::Locked &archive) { return archive.truncate(2); }));
+
     // No to the question keeps the card; yes takes it away and says where
     // its copy is.
     m_messages->clear();
