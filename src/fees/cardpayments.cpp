@@ -57,7 +57,11 @@ std::optional<QHash<qint64, Identity>> identities(const QSet<qint64> &numbers)
     return found;
 }
 
-std::optional<Year> of(int year)
+namespace {
+
+// The ledger's shares of `year` (or of every year), each with whether it is
+// its card's.
+std::optional<QList<std::pair<FeeLedger::Share, bool>>> judged(std::optional<int> year)
 {
     const auto shares = FeeLedger::shares(year);
     if (!shares)
@@ -68,10 +72,25 @@ std::optional<Year> of(int year)
     const auto cards = identities(numbers);
     if (!cards)
         return std::nullopt;
-    Year y;
+    QList<std::pair<FeeLedger::Share, bool>> found;
+    found.reserve(shares->size());
     for (const FeeLedger::Share &s : *shares) {
         const auto card = cards->constFind(s.member);
-        if (!matches(s.fiscalCode, s.name, card == cards->cend() ? nullptr : &*card)) {
+        found.append({s, matches(s.fiscalCode, s.name, card == cards->cend() ? nullptr : &*card)});
+    }
+    return found;
+}
+
+} // namespace
+
+std::optional<Year> of(int year)
+{
+    const auto shares = judged(year);
+    if (!shares)
+        return std::nullopt;
+    Year y;
+    for (const auto &[s, cards] : *shares) {
+        if (!cards) {
             y.unmatched += s.count;
             continue;
         }
@@ -85,20 +104,13 @@ std::optional<Year> of(int year)
 
 std::optional<QList<FeeLedger::Payment>> withoutMember()
 {
-    const auto shares = FeeLedger::shares(std::nullopt);
+    const auto shares = judged(std::nullopt);
     if (!shares)
-        return std::nullopt;
-    QSet<qint64> numbers;
-    for (const FeeLedger::Share &s : *shares)
-        numbers.insert(s.member);
-    const auto cards = identities(numbers);
-    if (!cards)
         return std::nullopt;
     QList<FeeLedger::Payment> found;
     QSet<std::pair<qint64, std::pair<QString, QString>>> seen; // one read for all the methods of one identity
-    for (const FeeLedger::Share &s : *shares) {
-        const auto card = cards->constFind(s.member);
-        if (matches(s.fiscalCode, s.name, card == cards->cend() ? nullptr : &*card))
+    for (const auto &[s, cards] : *shares) {
+        if (cards)
             continue;
         const auto key = std::make_pair(s.member, std::make_pair(s.fiscalCode, s.name));
         if (seen.contains(key))

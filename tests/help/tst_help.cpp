@@ -53,10 +53,10 @@ void TestHelp::topics_data()
     row(HelpTexts::pages(), 8, "L'app Gestione Pagine Quorvel mette a disposizione", "Il pulsante Frontespizio permette");
     row(HelpTexts::exporting(), 3, "Il pulsante Esporta archivio consente", "A questo punto è sufficiente salvare il file");
     row(HelpTexts::books(), 6, "La schermata di partenza di Quorvel con Vori", "L'icona del cestino consente");
-    row(HelpTexts::importing(), 7, "Il pulsante Importa, sotto la griglia", "Il pulsante Annulla l'ultima importazione");
+    row(HelpTexts::importing(), 8, "Il pulsante Importa, sotto la griglia", "Il pulsante Annulla l'ultima importazione");
     row(HelpTexts::statistics(), 5, "Il pulsante Statistiche, sull'intestazione", "Anteprima e Stampa producono");
-    row(HelpTexts::fees(), 5, "Il pulsante Quote, sull'intestazione", "I versamenti sono nel file Quote.sqlite");
-    row(HelpTexts::backups(), 3, "Il programma, ogni giorno, prima della prima modifica", "Per riportare un file com'era");
+    row(HelpTexts::fees(), 6, "Il pulsante Quote, sull'intestazione", "I versamenti sono nel file Quote.sqlite");
+    row(HelpTexts::backups(), 5, "Il programma, ogni giorno, prima della prima modifica", "Verifica dei dati controlla");
     row(HelpTexts::guide(), 32, "Quorvel con Vori è un software rivolto ad enti associativi",
         "Quorvel con Vori è quindi lo strumento ideale");
 }
