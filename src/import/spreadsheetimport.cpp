@@ -571,7 +571,11 @@ std::optional<qint64> SpreadsheetImport::archivedPayers(quint8 accepted, int yea
         if (kept(row.problems, accepted) || !(row.problems & Duplicate) || row.duplicateOf <= 0)
             continue;
         const TSchedaAnagrafica m = member(r);
-        n += !Blanks::isBlank(m.CodFisc) && Amounts::parse(m.Esperienze).problem == Amounts::Problem::None
+        // Found by its fiscal code, not only by name and birth date.
+        const QByteArray code = folded(FixedText::toWindows1252(m.CodFisc));
+        const auto byCode = code.isEmpty() ? m_archiveCodes.cend() : m_archiveCodes.find(digest(code));
+        n += byCode != m_archiveCodes.cend() && byCode->second == row.duplicateOf
+                && Amounts::parse(m.Esperienze).problem == Amounts::Problem::None
                 && !paid.contains({row.duplicateOf, Blanks::upperAscii(Blanks::trimmed(m.CodFisc))})
             ? 1
             : 0;

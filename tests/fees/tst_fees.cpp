@@ -569,6 +569,12 @@ void TestFees::importedPaymentsTakeTheirReceiptLater()
     QCOMPARE(FeeLedger::ofMember(1)->first().receipt(), QStringLiteral("2/2026"));
     QCOMPARE(FeeLedger::ofImport(7)->withReceipt, 1);
     QCOMPARE(paidFor(2026), QSet<qint64>({1, 2, 3}));
+    // A cancelled payment takes no number.
+    QVERIFY(FeeLedger::recordImported({paymentOf(5, 2026, QDate(2026, 6, 1), 1000)}, 8));
+    const qint64 doubled = FeeLedger::ofMember(5)->first().id;
+    QVERIFY(FeeLedger::cancel(doubled, QStringLiteral("doppio")));
+    QVERIFY(!FeeLedger::giveReceipt(doubled));
+    QCOMPARE(FeeLedger::record(paymentOf(4, 2026, QDate(2026, 6, 3), 3000))->receipt(), QStringLiteral("3/2026"));
     // From the member's fees window: asked first, then numbered and shown.
     TfrmQuote window;
     TSchedaAnagrafica rossi = card(QStringLiteral("Rossi Mario"), QStringLiteral("01/01/2020"));

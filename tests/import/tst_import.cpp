@@ -220,6 +220,8 @@ private slots:
     void aListImportedAgainRecordsOnlyItsPayments();
     void whatADeadProgramLeftIsSettled_data();
     void whatADeadProgramLeftIsSettled();
+    void anUndoOrAnImportSettlesFirst_data();
+    void anUndoOrAnImportSettlesFirst();
     void confirmationWithoutAWindow_data();
     void confirmationWithoutAWindow();
 };
@@ -981,11 +983,17 @@ void TestImport::aListImportedAgainRecordsOnlyItsPayments()
         asked = question;
         return true;
     };
+    // The same list, with a row that is Neri by name and birth date but not
+    // by fiscal code: no payment goes on Neri's card.
+    folder.write(QStringLiteral("quote.csv"),
+                 folder.read(QStringLiteral("quote.csv")) + "\r\n"
+                     + windows1252(readyRow(QStringLiteral("Neri"), withCheckLetter(QStringLiteral("NRENMR80A01H502")))
+                                   + QStringLiteral(";40,00")));
     SpreadsheetImport again;
     QVERIFY(again.load(folder.file(QStringLiteral("quote.csv"))).ok);
     const auto result = ImportConfirmation::run(again, 0, kToday, hooks);
     QCOMPARE(int(result.kind), int(ImportConfirmation::Result::Imported));
-    QVERIFY2(asked.startsWith(QStringLiteral("Nessun socio sarà aggiunto all'archivio, dalle 3 righe del file.\n\r\n\r"
+    QVERIFY2(asked.startsWith(QStringLiteral("Nessun socio sarà aggiunto all'archivio, dalle 4 righe del file.\n\r\n\r"
                                              "Saranno registrati anche i versamenti della quota 2026 di 2 soci già in "
                                              "archivio (stesso codice fiscale)")),
              qPrintable(asked));
@@ -1056,6 +1064,55 @@ void TestImport::whatADeadProgramLeftIsSettled()
     QCOMPARE(paymentsOf2026().size(), payments);
     QCOMPARE(ImportHistory::last().has_value(), undoable);
     QCOMPARE(MemberArchive().count(), std::optional<qint64>(cardsThere ? 4 : 1));
+}
+
+void TestImport::anUndoOrAnImportSettlesFirst_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("cardsThere");
+    QTest::newRow("written, cards cut back") << 1 << false;
+    QTest::newRow("taken back, cards there") << 2 << true;
+}
+
+void TestImport::anUndoOrAnImportSettlesFirst()
+{
+    // The same states, met by the user's next move rather than by settle():
+    // the undo takes the import back whole; the sheet imported again records
+    // its payments once.
+    QFETCH(int, state);
+    QFETCH(bool, cardsThere);
+    TestFolder folder;
+    QVERIFY(MemberArchive().append(archived()));
+    writeFeeSheet(folder);
+    const QByteArray before = folder.read(MemberArchive::FileName);
+    const auto importSheet = [&folder] {
+        SpreadsheetImport import;
+        if (!import.load(folder.file(QStringLiteral("quote.csv"))).ok || !import.judge(kToday))
+            return qint64(-1);
+        return import.importInto(0, {}, SpreadsheetImport::FeePayments{2026, kToday}).payments;
+    };
+    QCOMPARE(importSheet(), 2);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("storia"));
+        db.setDatabaseName(folder.file(QString::fromLatin1(ImportHistory::FileName)));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("UPDATE importazioni SET stato = %1").arg(state)));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("storia"));
+    if (cardsThere) {
+        const ImportHistory::Undo undo = ImportHistory::undoLast();
+        QCOMPARE(int(undo.kind), int(ImportHistory::Undo::Undone));
+        QCOMPARE(undo.payments, 2);
+        QCOMPARE(paymentsOf2026(), QStringList());
+    } else {
+        QVERIFY(MemberArchive().file().withWriteLock([](RecordFile::Locked &archive) { return archive.truncate(1); }));
+        QCOMPARE(importSheet(), 2);
+        QCOMPARE(paymentsOf2026(), QStringList({QStringLiteral("2:3000"), QStringLiteral("3:2500")}));
+        QCOMPARE(int(ImportHistory::undoLast().kind), int(ImportHistory::Undo::Undone));
+    }
+    QCOMPARE(folder.read(MemberArchive::FileName), before);
 }
 
 void TestImport::confirmationWithoutAWindow_data()
