@@ -46,6 +46,14 @@ void loadItalianTranslations(QApplication &app)
 // opened; the user hears how many cards went.
 void showInterruptedAppend(const QString &path, qint64 records)
 {
+    if (records == RecordFile::JournalSetAside) {
+        Messages::warning(QStringLiteral("Attenzione: accanto al file %1 c'era il promemoria di un'importazione "
+                                         "interrotta che non appartiene a questo file (per esempio copiato con la "
+                                         "cartella, o rimasto da un file poi ripristinato).\n\r\n\rIl file non è stato "
+                                         "modificato; il promemoria è stato messo da parte con l'ora nel nome.")
+                              .arg(QFileInfo(path).fileName()));
+        return;
+    }
     Messages::warning(QStringLiteral("Attenzione: un'importazione nel file %1 era stata interrotta prima della fine "
                                      "(il programma è stato chiuso o il computer spento).\n\r\n\r%2: il file è di "
                                      "nuovo com'era prima dell'importazione.")

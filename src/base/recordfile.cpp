@@ -5,11 +5,15 @@
 #include "base/wholefile.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QThread>
+
+#include <sys/stat.h>
 
 #include <atomic>
 #include <mutex>
@@ -45,63 +49,76 @@ bool lockWithin(QFile &file, FileLock::Mode mode)
     return true;
 }
 
-// The journal of an append: the file's length before it, on the first line,
-// then the bytes of a part record at its end, which the records overwrite.
+// What ties a journal to the file it was written for: the file's device and
+// inode, so that a journal copied with a folder, or left beside a file put
+// back from a copy, is never applied to another file.
+QByteArray identity(QFile &file)
+{
+    struct stat st{};
+    if (file.handle() < 0 || ::fstat(file.handle(), &st) != 0)
+        return QByteArrayLiteral("?");
+    return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+}
+
+// The SHA-256 of the last whole record before `whole` bytes, "-" when there
+// is none; empty when it cannot be read.
+QByteArray lastRecordDigest(QFile &file, qint64 whole, int recordSize)
+{
+    if (whole <= 0)
+        return QByteArrayLiteral("-");
+    if (!file.seek(whole - recordSize))
+        return QByteArray();
+    const QByteArray last = file.read(recordSize);
+    if (last.size() != recordSize)
+        return QByteArray();
+    return QCryptographicHash::hash(last, QCryptographicHash::Sha256).toHex();
+}
+
+// The journal of an append, a line that ties it to its file and says where
+// the file ended, then the bytes of a part record at its end, which the
+// records overwrite:
+//   2 <length before the append> <device>:<inode> <digest of the last whole record kept, or ->
 QByteArray journalText(QFile &file, int recordSize)
 {
-    const qint64 whole = file.size() / recordSize * recordSize;
+    const qint64 size = file.size();
+    const qint64 whole = size / recordSize * recordSize;
     QByteArray tail;
-    if (whole < file.size() && file.seek(whole))
-        tail = file.read(file.size() - whole);
-    return QByteArray::number(file.size()) + '\n' + tail;
+    if (whole < size && file.seek(whole))
+        tail = file.read(size - whole);
+    return "2 " + QByteArray::number(size) + ' ' + identity(file) + ' ' + lastRecordDigest(file, whole, recordSize)
+        + '\n' + tail;
 }
 
 // Puts the file back as its journal says: Failed when it could not be
-// written, Unsound when the journal says nothing sound.
+// written, Unsound when the journal is not this file's as it stands (another
+// file's, a damaged one, one of an older version, one that would cut into
+// records the append did not write).
 enum class Restore { Done, Failed, Unsound };
 Restore restoreFrom(const QByteArray &journal, QFile &file, int recordSize, qint64 *removed = nullptr)
 {
     const qsizetype line = journal.indexOf('\n');
+    const QList<QByteArray> head = journal.left(qMax<qsizetype>(line, 0)).split(' ');
+    if (line <= 0 || head.size() != 4 || head.at(0) != "2")
+        return Restore::Unsound;
     bool ok = false;
-    const qint64 length = line > 0 ? journal.left(line).toLongLong(&ok) : -1;
+    const qint64 length = head.at(1).toLongLong(&ok);
     const QByteArray tail = journal.mid(line + 1);
-    if (!ok || length < 0 || tail.size() >= recordSize || tail.size() > length)
+    const qint64 whole = length - tail.size();
+    if (!ok || length < 0 || tail.size() >= recordSize || whole < 0 || whole % recordSize != 0 || whole > file.size()
+        || head.at(2) != identity(file) || head.at(3) != lastRecordDigest(file, whole, recordSize))
         return Restore::Unsound;
     if (removed)
         *removed = qMax<qint64>(0, file.size() - length + recordSize - 1) / recordSize;
     if (length > file.size())
         return Restore::Done; // nothing of the append is left to take away
-    Backups::beforeRecordWrite(file, length - tail.size(), file.size() - length + tail.size());
-    return file.resize(length - tail.size()) && file.seek(length - tail.size()) && file.write(tail) == tail.size()
-            && FileLock::syncToDisk(file)
+    Backups::beforeRecordWrite(file, whole, file.size() - whole);
+    return file.resize(whole) && file.seek(whole) && file.write(tail) == tail.size() && FileLock::syncToDisk(file)
         ? Restore::Done
         : Restore::Failed;
 }
 
-// An append that never finished leaves its journal: the file goes back to
-// the length it had before. Under the write lock, so that an append still
-// under way in another copy of the program is waited for, not undone.
-void recoverInterruptedAppend(const QString &path, int recordSize)
+void report(const QString &path, qint64 records)
 {
-    const QString journal = journalOf(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)
-        || !lockWithin(file, FileLock::Exclusive))
-        return;
-    qint64 removed = 0;
-    bool cut = true;
-    QFile text(journal);
-    if (text.open(QIODevice::ReadOnly)) {
-        const QByteArray said = text.read(64 + recordSize);
-        text.close();
-        // A journal that says nothing sound cannot tell where to cut: it is dropped.
-        cut = restoreFrom(said, file, recordSize, &removed) != Restore::Failed;
-        if (cut && QFile::remove(journal))
-            FileLock::syncFolder(QFileInfo(path).absolutePath());
-    }
-    FileLock::unlock(file);
-    if (!cut || removed == 0)
-        return;
     std::function<void(const QString &, qint64)> reporter;
     {
         std::lock_guard<std::mutex> lock(g_reporterMutex);
@@ -110,9 +127,42 @@ void recoverInterruptedAppend(const QString &path, int recordSize)
     if (!reporter)
         return;
     if (QCoreApplication *app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [reporter, path, removed] { reporter(path, removed); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(app, [reporter, path, records] { reporter(path, records); }, Qt::QueuedConnection);
     else
-        reporter(path, removed);
+        reporter(path, records);
+}
+
+// An append that never finished leaves its journal: the file goes back to
+// the length it had before. Under the write lock, so that an append still
+// under way in another copy of the program is waited for, not undone. A
+// journal that is not the file's is never applied: it is renamed aside with
+// the time, and said.
+void recoverInterruptedAppend(const QString &path, int recordSize)
+{
+    const QString journal = journalOf(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)
+        || !lockWithin(file, FileLock::Exclusive))
+        return;
+    qint64 removed = 0;
+    Restore restored = Restore::Failed;
+    bool setAside = false;
+    QFile text(journal);
+    if (text.open(QIODevice::ReadOnly)) {
+        const QByteArray said = text.read(256 + recordSize);
+        text.close();
+        restored = restoreFrom(said, file, recordSize, &removed);
+        if (restored == Restore::Done && QFile::remove(journal))
+            FileLock::syncFolder(QFileInfo(path).absolutePath());
+        if (restored == Restore::Unsound)
+            setAside = QFile::rename(journal, journal + QStringLiteral(".scartato_")
+                                                  + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss-zzz")));
+    }
+    FileLock::unlock(file);
+    if (setAside)
+        report(path, RecordFile::JournalSetAside);
+    else if (restored == Restore::Done && removed > 0)
+        report(path, removed);
 }
 
 // One open-lock-close session on the file.

@@ -95,7 +95,10 @@ public:
     // The journal of an unfinished appendAll.
     QString journalPath() const;
     // Who hears that records of an interrupted append were taken away (the
-    // file's path and how many); called on the thread of the program's windows.
+    // file's path and how many), or that a journal beside the file was not
+    // its own and was set aside unapplied (JournalSetAside); called on the
+    // thread of the program's windows.
+    static constexpr qint64 JournalSetAside = -1;
     static void setRecoveryReporter(std::function<void(const QString &path, qint64 records)> reporter);
 
     // Visits every whole record in file order, reading `blockRecords` records

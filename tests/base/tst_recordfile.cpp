@@ -5,6 +5,7 @@
 #include "support/testfolder.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 constexpr int kSize = 3612;
@@ -51,6 +54,7 @@ private slots:
     void appendAllIsAllOrNothing_data();
     void appendAllIsAllOrNothing();
     void aKilledAppendIsCutBackWhenTheFileIsNextOpened();
+    void aKilledAppendsJournalNeverCutsAFilePutBackSince();
     void aJournalLeftBesideTheFile_data();
     void aJournalLeftBesideTheFile();
 };
@@ -509,39 +513,116 @@ void TestRecordFile::aKilledAppendIsCutBackWhenTheFileIsNextOpened()
     QCOMPARE(file.append(record('C')), std::optional<qint64>(2));
 }
 
+namespace {
+
+// The line that ties a journal to the file at `path` as it stands, for a
+// file that ended at `length` bytes with a part record of `tail` bytes.
+QByteArray ownJournal(const QString &path, qint64 length, const QByteArray &tail)
+{
+    struct stat st{};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const qint64 whole = length - tail.size();
+    QByteArray last;
+    if (whole > 0 && file.seek(whole - kSize))
+        last = QCryptographicHash::hash(file.read(kSize), QCryptographicHash::Sha256).toHex();
+    return "2 " + QByteArray::number(length) + ' ' + QByteArray::number(quint64(st.st_dev)) + ':'
+        + QByteArray::number(quint64(st.st_ino)) + ' ' + (whole > 0 ? last : QByteArray("-")) + '\n' + tail;
+}
+
+} // namespace
+
+void TestRecordFile::aKilledAppendsJournalNeverCutsAFilePutBackSince()
+{
+    // Another copy killed in the middle of an import, then an older file put
+    // back in its place as a restore does (written whole under a new name):
+    // the journal is the killed import's, not the file's. The file stays as
+    // put back, the journal is set aside, and the user is told.
+    TestFolder folder;
+    const QString path = folder.file(QStringLiteral("a.pro"));
+    folder.write(QStringLiteral("a.pro"), record('A') + record('B'));
+    QProcess killed;
+    killed.start(QStringLiteral(QUORVEL_PROBE), {QStringLiteral("killedappend"), path, QStringLiteral("1000")});
+    QVERIFY(killed.waitForFinished(20000));
+    QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+    RecordFile file(path, kSize);
+    QVERIFY(QFile::exists(file.journalPath()));
+    const QByteArray older = record('A') + record('B') + record('C') + record('D');
+    QVERIFY(WholeFile::write(path, older));
+    QList<qint64> told;
+    RecordFile::setRecoveryReporter([&](const QString &, qint64 records) { told << records; });
+    QCOMPARE(file.count(), std::optional<qint64>(4));
+    QTRY_COMPARE(told, QList<qint64>{RecordFile::JournalSetAside});
+    RecordFile::setRecoveryReporter({});
+    QCOMPARE(folder.read(QStringLiteral("a.pro")), older);
+    QVERIFY(!QFile::exists(file.journalPath()));
+    QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("a.pro.incompleto.scartato_*")}).size(), 1);
+}
+
 void TestRecordFile::aJournalLeftBesideTheFile_data()
 {
     QTest::addColumn<QByteArray>("left");    // the file as the killed append left it
-    QTest::addColumn<QByteArray>("journal");
+    QTest::addColumn<QByteArray>("journal"); // "own:<length>:<tail>" for the file's own, else as written
     QTest::addColumn<QByteArray>("after");   // the file once next opened
-    QTest::addColumn<qint64>("removed");     // the records said to be taken away
+    QTest::addColumn<qint64>("told");        // the records said to be taken away, or JournalSetAside
     const QByteArray tail(7, 'p');
-    QTest::newRow("the append wrote over a part record")
-        << record('A') + record('B') + record('c') + record('d') + record('e')
-        << QByteArray::number(2 * kSize + tail.size()) + '\n' + tail << record('A') + record('B') + tail << qint64(3);
-    QTest::newRow("a journal that says nothing sound")
-        << record('A') + record('B') << QByteArray("12ab") << record('A') + record('B') << qint64(0);
+    QByteArray tenCards;
+    for (char c = 'a'; c < 'a' + 10; ++c)
+        tenCards += record(c);
+    const qint64 aside = RecordFile::JournalSetAside;
+    QTest::newRow("its own: the append wrote over a part record")
+        << record('A') + record('B') + record('c') + record('d') + record('e') << QByteArray("own:2:7")
+        << record('A') + record('B') + tail << qint64(3);
+    QTest::newRow("its own: an empty file before") << record('c') + record('d') << QByteArray("own:0:0") << QByteArray()
+                                                   << qint64(2);
+    // Left in a copied folder, by an older version, or by hand: never applied.
+    QTest::newRow("0, an older version's") << tenCards << QByteArray("0\n") << tenCards << aside;
+    QTest::newRow("1000, inside a card") << tenCards << QByteArray("1000\n") << tenCards << aside;
+    QTest::newRow("over the last card's bytes") << tenCards << QByteArray::number(10 * kSize) + "\nABC" << tenCards
+                                                << aside;
+    QTest::newRow("says nothing sound") << tenCards << QByteArray("12ab") << tenCards << aside;
+    QTest::newRow("another file's") << tenCards << QByteArray("2 0 1:2 -\n") << tenCards << aside;
+    QTest::newRow("its own, but the cards before it changed since") << tenCards << QByteArray("own:9:0:changed")
+                                                                    << tenCards << aside;
+    QTest::newRow("its own, but past the end") << tenCards << QByteArray("own:11:0") << tenCards << aside;
 }
 
 void TestRecordFile::aJournalLeftBesideTheFile()
 {
-    // Whatever the journal says, it is acted on once and then dropped.
+    // A journal is applied only to the file it was written for; any other is
+    // renamed aside, unapplied, and said once.
     QFETCH(QByteArray, left);
     QFETCH(QByteArray, journal);
     QFETCH(QByteArray, after);
-    QFETCH(qint64, removed);
+    QFETCH(qint64, told);
     TestFolder folder;
     folder.write(QStringLiteral("a.pro"), left);
     RecordFile file(folder.file(QStringLiteral("a.pro")), kSize);
+    if (journal.startsWith("own:")) {
+        const QList<QByteArray> parts = journal.split(':');
+        const qint64 cards = parts.at(1).toLongLong();
+        const QByteArray part(int(parts.at(2).toInt()), 'p');
+        journal = ownJournal(folder.file(QStringLiteral("a.pro")), cards * kSize + part.size(), part);
+        if (parts.size() > 3) // a card before the journal's length saved since
+            QVERIFY(file.overwrite(cards - 1, record('z')));
+        if (parts.size() > 3)
+            left = after = folder.read(QStringLiteral("a.pro"));
+    }
     QVERIFY(WholeFile::write(file.journalPath(), journal));
-    QList<qint64> told;
-    RecordFile::setRecoveryReporter([&](const QString &, qint64 records) { told << records; });
+    QList<qint64> heard;
+    RecordFile::setRecoveryReporter([&](const QString &, qint64 records) { heard << records; });
     QCOMPARE(file.count(), std::optional<qint64>(after.size() / kSize));
+    QCOMPARE(file.count(), std::optional<qint64>(after.size() / kSize)); // said once
     QCoreApplication::processEvents();
     RecordFile::setRecoveryReporter({});
-    QCOMPARE(told, removed ? QList<qint64>{removed} : QList<qint64>());
+    QCOMPARE(heard, QList<qint64>{told});
     QCOMPARE(folder.read(QStringLiteral("a.pro")), after);
     QVERIFY(!QFile::exists(file.journalPath()));
+    const QStringList setAside = QDir(folder.path()).entryList({QStringLiteral("a.pro.incompleto.scartato_*")});
+    QCOMPARE(setAside.size(), told == RecordFile::JournalSetAside ? 1 : 0);
+    if (!setAside.isEmpty())
+        QCOMPARE(folder.read(setAside.first()), journal);
 }
 
 QTEST_GUILESS_MAIN(TestRecordFile)
