@@ -154,9 +154,15 @@ void recoverInterruptedAppend(const QString &path, int recordSize)
         restored = restoreFrom(said, file, recordSize, &removed);
         if (restored == Restore::Done && QFile::remove(journal))
             FileLock::syncFolder(QFileInfo(path).absolutePath());
-        if (restored == Restore::Unsound)
-            setAside = QFile::rename(journal, journal + QStringLiteral(".scartato_")
-                                                  + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss-zzz")));
+        if (restored == Restore::Unsound) {
+            // A name of its own, never over one set aside before.
+            const QString aside = journal + QStringLiteral(".scartato_")
+                + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+            QString name = aside;
+            for (int n = 2; QFileInfo::exists(name) && n < 1000; ++n)
+                name = aside + u'_' + QString::number(n);
+            setAside = QFile::rename(journal, name);
+        }
     }
     FileLock::unlock(file);
     if (setAside)
