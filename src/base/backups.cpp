@@ -131,6 +131,31 @@ bool databaseSane(const QString &path)
     return ok;
 }
 
+// A database's journal left by a program killed in the middle of a write
+// belongs to that file: SQLite, opening it, rolls it back into it. Done
+// before the file is copied or replaced, so that the journal can never be
+// applied to the copy put back in its place. False while it is still there
+// (another copy of the program is writing).
+bool settleHotJournal(const QString &path)
+{
+    const QString journal = path + QStringLiteral("-journal");
+    if (!QFileInfo::exists(journal))
+        return true;
+    const QString name = QStringLiteral("diario-da-chiudere-%1").arg(quintptr(QThread::currentThreadId()));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return !QFileInfo::exists(journal);
+}
+
 bool wholeOfItsKind(const QString &path, Kind kind, WholeFile *into)
 {
     if (kind == Kind::Database && !databaseSane(path))
@@ -691,6 +716,8 @@ Restored restore(const Copy &copy, const Prepare &prepare)
     if (!QFileInfo(copy.path).isFile())
         return Restored::Failed;
     const QString target = ProgramFolder::file(copy.fileName);
+    if (kind == Kind::Database && !settleHotJournal(target))
+        return Restored::InUse;
     // The copy as it will stand, prepared apart: the copy itself is kept as it is.
     QString source = copy.path;
     const QString prepared = folder() + QDir::separator() + copy.fileName + QStringLiteral(".ripristino");

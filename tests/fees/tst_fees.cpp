@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -113,6 +114,7 @@ private slots:
     void dailyCopyAndRestore();
     void aCopyDamagedInsideIsNotRestored();
     void aLedgerPutBackNeverHandsANumberOutTwice();
+    void aKilledWritesJournalNeverReachesALedgerPutBack();
     void importedPaymentsTakeTheirReceiptLater();
     void receiptOnHalfASheet();
     void recordingFromTheWindow_data();
@@ -549,6 +551,53 @@ void TestFees::aLedgerPutBackNeverHandsANumberOutTwice()
     QCOMPARE(FeeLedger::record(paymentOf(5, 2026, QDate(2026, 6, 15), 3000))->receipt(), QStringLiteral("5/2026"));
     // Another year starts from 1 as ever.
     QCOMPARE(FeeLedger::record(paymentOf(5, 2027, QDate(2027, 1, 2), 3000))->receipt(), QStringLiteral("1/2027"));
+}
+
+void TestFees::aKilledWritesJournalNeverReachesALedgerPutBack()
+{
+    // Another copy killed in the middle of a long write leaves SQLite's
+    // journal beside the ledger; the 15th's copy is then put back. The
+    // journal goes back into the file it belongs to (kept in Backup), never
+    // into the copy: both are whole, and the copy holds what it held.
+    TestFolder folder;
+    Clock::setForTesting(QDateTime(QDate(2026, 6, 14), QTime(9, 0)));
+    QVERIFY(FeeLedger::record(paymentOf(1, 2026, QDate(2026, 6, 14), 3000)));
+    Clock::setForTesting(QDateTime(QDate(2026, 6, 15), QTime(9, 0)));
+    QVERIFY(FeeLedger::record(paymentOf(2, 2026, QDate(2026, 6, 15), 3000)));
+    Backups::waitForCopies();
+    QProcess killed;
+    killed.start(QStringLiteral(QUORVEL_PROBE), {QStringLiteral("killedledgerwrite"), folder.file(QStringLiteral("Quote.sqlite"))});
+    QVERIFY(killed.waitForFinished(60000));
+    QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+    QVERIFY(QFile::exists(folder.file(QStringLiteral("Quote.sqlite-journal"))));
+    Backups::Copy copy;
+    for (const Backups::Copy &c : Backups::list())
+        if (c.fileName == QStringLiteral("Quote.sqlite") && c.date == QDate(2026, 6, 15) && !c.time.isValid())
+            copy = c;
+    QCOMPARE(Backups::restore(copy, FeeLedger::prepareRestore), Backups::Restored::Yes);
+    QVERIFY(!QFile::exists(folder.file(QStringLiteral("Quote.sqlite-journal"))));
+    const auto whole = [](const QString &path) {
+        bool ok = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("controllo"));
+            db.setDatabaseName(path);
+            if (db.open()) {
+                QSqlQuery q(db);
+                ok = q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() && q.value(0).toString() == "ok"
+                    && q.exec(QStringLiteral("SELECT COUNT(*) FROM associazione WHERE chiave LIKE 'k%'")) && q.next()
+                    && q.value(0).toInt() == 0;
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("controllo"));
+        return ok;
+    };
+    QVERIFY(whole(folder.file(QStringLiteral("Quote.sqlite"))));
+    QCOMPARE(paidFor(2026), QSet<qint64>({1}));
+    const QStringList replaced =
+        QDir(folder.file(QStringLiteral("Backup"))).entryList({QStringLiteral("Quote_2026-06-15_*.sqlite")});
+    QCOMPARE(replaced.size(), 1);
+    QVERIFY(whole(folder.file(QStringLiteral("Backup/") + replaced.first())));
 }
 
 void TestFees::importedPaymentsTakeTheirReceiptLater()

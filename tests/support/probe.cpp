@@ -25,6 +25,11 @@
 //   quorvel_probe undo FOLDER       takes the last import in FOLDER back;
 //                                   prints the outcome (ImportHistory::Undo's
 //                                   kind) and the payments taken back
+//   quorvel_probe killedledgerwrite PATH
+//                                   starts a long write to the fees ledger at
+//                                   PATH, its pages already spilled to the
+//                                   file, and kills itself before it commits:
+//                                   the journal left beside it is hot
 //   quorvel_probe save FOLDER DAY INDEX FILL [kill]
 //                                   on day DAY (yyyy-mm-dd) in program folder
 //                                   FOLDER, overwrites member record INDEX with
@@ -65,6 +70,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <csignal>
 #include <cstdio>
@@ -161,6 +168,22 @@ int main(int argc, char **argv)
         std::printf("%d %lld\n", int(undo.kind), static_cast<long long>(undo.payments));
         return 0;
     }
+    if (argc == 3 && std::strcmp(argv[1], "killedledgerwrite") == 0) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ucciso"));
+        db.setDatabaseName(QString::fromLocal8Bit(argv[2]));
+        if (!db.open())
+            return 1;
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) || !q.exec(QStringLiteral("PRAGMA cache_size=1"))
+            || !q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return 1;
+        for (int i = 0; i < 3000; ++i)
+            if (!q.exec(QStringLiteral("INSERT INTO associazione (chiave, valore) VALUES ('k%1', '%2')")
+                            .arg(i)
+                            .arg(QString(300, u'x'))))
+                return 1;
+        std::raise(SIGKILL);
+    }
     if ((argc == 6 || argc == 7) && std::strcmp(argv[1], "save") == 0) {
         ProgramFolder::setForTesting(QString::fromLocal8Bit(argv[2]));
         Clock::setForTesting(QDateTime(QDate::fromString(QString::fromLatin1(argv[3]), Qt::ISODate), QTime(9, 0)));
@@ -195,7 +218,7 @@ int main(int argc, char **argv)
         return RegisterBook::writePhoto(path, RegisterBook::pagePhoto(picture)) ? 0 : 1;
     }
     std::fprintf(stderr, "usage: quorvel_probe photo PATH | append PATH AT | killedappend PATH N | "
-                         "import FOLDER SHEET AT | feeimport FOLDER SHEET [kill] | undo FOLDER | save FOLDER DAY INDEX FILL [kill] | "
+                         "import FOLDER SHEET AT | killedledgerwrite PATH | feeimport FOLDER SHEET [kill] | undo FOLDER | save FOLDER DAY INDEX FILL [kill] | "
                          "memberphoto FOLDER NUMBER COLOUR | pagephoto FOLDER BOOK SLOT PAGE COLOUR\n");
     return 2;
 }
