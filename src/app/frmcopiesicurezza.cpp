@@ -140,7 +140,7 @@ void TfrmCopieSicurezza::showEvent(QShowEvent *event)
 
 void TfrmCopieSicurezza::fillList()
 {
-    m_copies = Backups::list();
+    m_copies = Backups::restorable();
     lstCopie->clear();
     const QLocale italian(QLocale::Italian, QLocale::Italy);
     for (const Backups::Copy &copy : m_copies) {

@@ -164,6 +164,9 @@ bool wholeOfItsKind(const QString &path, Kind kind, WholeFile *into)
     if (!QFileInfo(path).isFile() || !in.open(QIODevice::ReadOnly))
         return false;
     const qint64 size = in.size();
+    // Nothing at all is what a power cut leaves, never a file worth putting back.
+    if (size == 0)
+        return false;
     if (kind == Kind::Database) {
         QByteArray piece(int(std::min<qint64>(size, PieceSize)), Qt::Uninitialized);
         for (qint64 done = 0; done < size;) {
@@ -178,12 +181,19 @@ bool wholeOfItsKind(const QString &path, Kind kind, WholeFile *into)
         if (size > SettingsMaxSize)
             return false;
         const QByteArray text = in.read(size);
-        return text.size() == size && settingsSane(text) && (!into || into->write(text));
+        // Some setting, not only blank lines, comments and sections.
+        const QList<QByteArray> lines = text.split('\n');
+        const bool anySetting = std::any_of(lines.cbegin(), lines.cend(), [](const QByteArray &l) {
+            const QByteArray line = l.trimmed();
+            return line.indexOf('=') > 0 && !line.startsWith(';') && !line.startsWith('#');
+        });
+        return text.size() == size && settingsSane(text) && anySetting && (!into || into->write(text));
     }
     const int record = recordSize(kind);
     if (size % record != 0)
         return false;
     QByteArray piece(int(std::min<qint64>(size, PieceSize / record * record)), Qt::Uninitialized);
+    bool anyWritten = false; // a record with anything in it: a file of zeros is a damaged one
     for (qint64 done = 0; done < size;) {
         const qint64 n = std::min<qint64>(piece.size(), size - done);
         if (in.read(piece.data(), n) != n)
@@ -191,11 +201,13 @@ bool wholeOfItsKind(const QString &path, Kind kind, WholeFile *into)
         for (qint64 r = 0; r < n; r += record)
             if (!recordSane(kind, piece.constData() + r))
                 return false;
+        anyWritten = anyWritten
+            || std::any_of(piece.constData(), piece.constData() + n, [](char c) { return c != '\0'; });
         if (into && !into->write(piece.constData(), n))
             return false;
         done += n;
     }
-    return true;
+    return anyWritten;
 }
 
 struct State
@@ -686,6 +698,21 @@ std::vector<Copy> list()
             return a.date > b.date;
         return a.time.isValid() && (!b.time.isValid() || a.time > b.time);
     });
+    return copies;
+}
+
+std::vector<Copy> restorable()
+{
+    std::vector<Copy> copies = list();
+    // A file of another kind that only bears the name (a text saved as an
+    // archive copy), or an empty one, is not offered.
+    copies.erase(std::remove_if(copies.begin(), copies.end(),
+                                [](const Copy &copy) {
+                                    const Kind kind = kindOf(copy.fileName);
+                                    const bool records = kind == Kind::Members || kind == Kind::Book;
+                                    return copy.size == 0 || (records && copy.size % recordSize(kind) != 0);
+                                }),
+                 copies.end());
     return copies;
 }
 

@@ -63,14 +63,18 @@ struct Copy
 };
 // Every copy in Backup, by file name and then newest first.
 std::vector<Copy> list();
+// The copies worth offering for a restore: those that are not empty and,
+// for the archive and the books, hold whole records.
+std::vector<Copy> restorable();
 
 enum class Restored { Yes, InUse, Damaged, Failed };
 // Puts a copy in place of its file: the current file is copied to Backup
 // first (with the time in its name, so it replaces no other copy), then
 // replaced at once. Refused, with nothing changed, while a window of any copy
 // of the program works on the file (InUse), and for a copy that is not a whole
-// file of its kind: records of the file's size whose fields fit, an INI
-// file's text lines, or a database SQLite finds whole (Damaged).
+// file of its kind: records of the file's size whose fields fit and not all
+// zeros, an INI file's text lines with some setting, or a database SQLite
+// finds whole (Damaged); an empty file never is.
 //
 // `prepare` (when given) runs on a private copy of the copy before it is
 // checked and put in place, with the path of the file it replaces: what a

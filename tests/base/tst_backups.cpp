@@ -782,6 +782,13 @@ void TestBackups::windowRefusesACopyThatIsNotAWholeFile_data()
     QTest::newRow("settings, binary") << "Quorvel.ini" << ini(QByteArray("a\0\x01\x02b", 5));
     QTest::newRow("settings, not an INI file") << "Liberatoria_Privacy.ini" << QByteArray("Caro socio,\r\nbenvenuto\r\n");
     QTest::newRow("password file, random bytes") << "unins000.dll" << noise;
+    // As a power cut leaves a file.
+    QTest::newRow("archive, zero bytes") << "Archivio_Anagrafico.pro" << QByteArray();
+    QTest::newRow("archive, blank cards") << "Archivio_Anagrafico.pro" << QByteArray(2 * kSize, '\0');
+    QTest::newRow("book, blank pages") << "Soci 2026.qvl" << QByteArray(2 * TPaginaRegistro::RecordSize, '\0');
+    QTest::newRow("settings, empty") << "Quorvel.ini" << QByteArray();
+    QTest::newRow("settings, no setting") << "Quorvel.ini" << QByteArray("[Sede]\r\n; nulla\r\n");
+    QTest::newRow("archive, a text") << "Archivio_Anagrafico.pro" << QByteArray("Caro socio,\r\nbenvenuto\r\n");
 }
 
 void TestBackups::windowRefusesACopyThatIsNotAWholeFile()
@@ -801,6 +808,16 @@ void TestBackups::windowRefusesACopyThatIsNotAWholeFile()
 
     TfrmCopieSicurezza window;
     window.show();
+    // One that cannot even be records of its kind, or holds nothing, is not offered.
+    const int record = name.endsWith(QStringLiteral(".pro")) ? kSize
+                       : name.endsWith(QStringLiteral(".qvl")) ? int(TPaginaRegistro::RecordSize)
+                                                               : 1;
+    if (copy.isEmpty() || copy.size() % record != 0) {
+        QCOMPARE(window.list()->topLevelItemCount(), 0);
+        QCOMPARE(int(Backups::list().size()), 1);
+        QCOMPARE(folder.read(name), now);
+        return;
+    }
     QCOMPARE(window.list()->topLevelItemCount(), 1);
     window.findChild<QPushButton *>(QStringLiteral("cmdRipristina"))->click();
 
