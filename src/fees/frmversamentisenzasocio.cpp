@@ -48,8 +48,8 @@ TfrmVersamentiSenzaSocio::TfrmVersamentiSenzaSocio(QWidget *parent)
     Look::setVerticalGradient(this, Look::SteelBlue, Qt::white);
     QWidget *pan = Look::centredPanel(this, 820, 600);
     Look::textBanner(pan, QStringLiteral("imgTitolo"), {16, 12, 732, 70}, QStringLiteral("VERSAMENTI SENZA SOCIO"),
-                     {QStringLiteral("Versamenti di schede oggi di un'altra persona, o che non ci sono più."),
-                      QStringLiteral("Non sono contati finché non si assegnano al socio giusto o si annullano.")});
+                     {QStringLiteral("Versamenti di schede oggi di un'altra persona o inesistenti: non contano finché "
+                                     "non si assegnano o si annullano.")});
     lblTotale = Look::label(pan, QStringLiteral("lblTotale"), QString(), {16, 98},
                             Look::font(QStringLiteral("Verdana"), 10, true), QColor(0x1F, 0x3B, 0x57));
     lblTotale->setFixedWidth(788);
@@ -59,7 +59,7 @@ TfrmVersamentiSenzaSocio::TfrmVersamentiSenzaSocio(QWidget *parent)
                                 {QStringLiteral("Scheda"), QStringLiteral("Registrato per"),
                                  QStringLiteral("Codice fiscale"), QStringLiteral("Anno"), QStringLiteral("Data"),
                                  QStringLiteral("Importo"), QStringLiteral("Ricevuta"), QStringLiteral("Perché")},
-                                {56, 150, 140, 44, 80, 64, 100});
+                                {48, 128, 150, 42, 78, 60, 170});
     grdVersamenti->setAccessibleName(QStringLiteral("Versamenti senza socio"));
 
     const QFont buttonFont = Look::font(QStringLiteral("Verdana"), 9);

@@ -148,21 +148,32 @@ Import importAt(const QSqlQuery &q)
     return import;
 }
 
+// The fingerprint of an import's cards as the archive holds them, read a
+// block at a time; each block also goes to `each` (when given), which may
+// refuse it. Nothing when they cannot all be read.
+std::optional<QByteArray> digestOf(const RecordFile::Locked &archive, const Import &import,
+                                   const std::function<bool(const QByteArray &)> &each = {})
+{
+    Digest digest;
+    constexpr qint64 Block = 256;
+    for (qint64 at = 0; at < import.count; at += Block) {
+        const auto records = archive.read(import.first + at, qMin(Block, import.count - at));
+        if (!records || (each && !each(*records)))
+            return std::nullopt;
+        digest.add(*records); // the same digest as record by record
+    }
+    return digest.result();
+}
+
 // Whether the archive holds an import's cards as they were written.
 std::optional<bool> holds(const RecordFile::Locked &archive, const Import &import)
 {
     if (archive.count() < import.first + import.count)
         return false;
-    Digest digest;
-    constexpr qint64 Block = 256;
-    for (qint64 at = 0; at < import.count; at += Block) {
-        const auto records = archive.read(import.first + at, qMin(Block, import.count - at));
-        if (!records)
-            return std::nullopt;
-        for (qsizetype r = 0; r < records->size(); r += TSchedaAnagrafica::RecordSize)
-            digest.add(QByteArrayView(*records).sliced(r, TSchedaAnagrafica::RecordSize));
-    }
-    return digest.result() == import.digest;
+    const auto digest = digestOf(archive, import);
+    if (!digest)
+        return std::nullopt;
+    return *digest == import.digest;
 }
 
 const QString kTakenBack = QStringLiteral("Importazione annullata");
@@ -303,16 +314,10 @@ Undo undoLast(qint64 receiptsAccepted)
         WholeFile copy(kept);
         if (!copy.open())
             return false;
-        Digest digest;
-        constexpr qint64 Block = 256;
-        for (qint64 at = 0; at < import->count; at += Block) {
-            const auto records = archive.read(import->first + at, qMin(Block, import->count - at));
-            if (!records || !copy.write(*records))
-                return false;
-            for (qsizetype r = 0; r < records->size(); r += TSchedaAnagrafica::RecordSize)
-                digest.add(QByteArrayView(*records).sliced(r, TSchedaAnagrafica::RecordSize));
-        }
-        if (digest.result() != import->digest) {
+        const auto digest = digestOf(archive, *import, [&copy](const QByteArray &records) { return copy.write(records); });
+        if (!digest)
+            return false;
+        if (*digest != import->digest) {
             undo.kind = Undo::Changed;
             return true;
         }

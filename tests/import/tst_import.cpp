@@ -158,6 +158,24 @@ QStringList paymentsOf2026()
     return found;
 }
 
+// The state a program killed part way leaves in the import history (1: an
+// import being written, 2: one being taken back), made by hand.
+bool setImportState(const TestFolder &folder, int state)
+{
+    bool set = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("storia"));
+        db.setDatabaseName(folder.file(QString::fromLatin1(ImportHistory::FileName)));
+        if (db.open()) {
+            QSqlQuery q(db);
+            set = q.exec(QStringLiteral("UPDATE importazioni SET stato = %1").arg(state));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("storia"));
+    return set;
+}
+
 // A second process of the program on `folder`: its output, once it ended with 0.
 QByteArray probe(const QStringList &arguments)
 {
@@ -1047,15 +1065,7 @@ void TestImport::whatADeadProgramLeftIsSettled()
     QVERIFY(import.load(folder.file(QStringLiteral("quote.csv"))).ok);
     QVERIFY(import.judge(kToday));
     QCOMPARE(import.importInto(0, {}, SpreadsheetImport::FeePayments{2026, kToday}).payments, 2);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("storia"));
-        db.setDatabaseName(folder.file(QString::fromLatin1(ImportHistory::FileName)));
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        QVERIFY(q.exec(QStringLiteral("UPDATE importazioni SET stato = %1").arg(state)));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("storia"));
+    QVERIFY(setImportState(folder, state));
     if (!cardsThere)
         QVERIFY(MemberArchive().file().withWriteLock([](RecordFile::Locked &archive) { return archive.truncate(1); }));
     // Not the last import until settled.
@@ -1092,15 +1102,7 @@ void TestImport::anUndoOrAnImportSettlesFirst()
         return import.importInto(0, {}, SpreadsheetImport::FeePayments{2026, kToday}).payments;
     };
     QCOMPARE(importSheet(), 2);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("storia"));
-        db.setDatabaseName(folder.file(QString::fromLatin1(ImportHistory::FileName)));
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        QVERIFY(q.exec(QStringLiteral("UPDATE importazioni SET stato = %1").arg(state)));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("storia"));
+    QVERIFY(setImportState(folder, state));
     if (cardsThere) {
         const ImportHistory::Undo undo = ImportHistory::undoLast();
         QCOMPARE(int(undo.kind), int(ImportHistory::Undo::Undone));
