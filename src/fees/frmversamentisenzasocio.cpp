@@ -59,7 +59,7 @@ TfrmVersamentiSenzaSocio::TfrmVersamentiSenzaSocio(QWidget *parent)
                                 {QStringLiteral("Scheda"), QStringLiteral("Registrato per"),
                                  QStringLiteral("Codice fiscale"), QStringLiteral("Anno"), QStringLiteral("Data"),
                                  QStringLiteral("Importo"), QStringLiteral("Ricevuta"), QStringLiteral("Perché")},
-                                {48, 128, 150, 42, 78, 60, 170});
+                                {56, 128, 150, 42, 78, 60, 162});
     grdVersamenti->setAccessibleName(QStringLiteral("Versamenti senza socio"));
 
     const QFont buttonFont = Look::font(QStringLiteral("Verdana"), 9);
